@@ -1,0 +1,2 @@
+// Entry point of the online coach.
+int main() { return 0; }
