@@ -1,7 +1,7 @@
 #ifndef KIV_PLAYER_CONFIGURATION_H
 #define KIV_PLAYER_CONFIGURATION_H
 
-#include "player/PlayerId.h"
+#include "server/ServerTypes.h"
 
 #include <cstdio>
 #include <deque>
