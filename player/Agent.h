@@ -1,0 +1,44 @@
+#ifndef KIV_PLAYER_AGENT_H
+#define KIV_PLAYER_AGENT_H
+
+class ServerCommunicator;
+class Effectors;
+class Sensors;
+class ZelBehavior;
+class Formation;
+class Timer;
+class WorldModel;
+
+// The player's top-level object: builds and owns its components, hands control to
+// the timer and leaves the field when destroyed.
+class Agent {
+public:
+  Agent();
+  ~Agent();
+
+  // Runs the timer's main loop; returns at once when there is no timer.
+  void run();
+
+  // True when construction stopped before a timer was made (a start-up failure).
+  bool startUpFailed() const { return startUpStopped; }
+
+private:
+  Agent(Agent const&) = delete;
+  Agent& operator=(Agent const&) = delete;
+
+  // Sends "(bye)"; false when there is no server link.
+  bool leaveField();
+  void deleteComponents();
+
+  ServerCommunicator* communicator;
+  Effectors* effectors;
+  Sensors* sensors;
+  ZelBehavior* behavior;
+  Formation* formation;
+  Timer* timer;
+  WorldModel* worldModel;
+
+  bool startUpStopped;
+};
+
+#endif
