@@ -4,6 +4,7 @@
 #include <limits>
 
 // Values and numberings shared by the player, its plug-ins and the coach.
+// The enumerations have int as their fixed type, so any int read from outside is a valid value.
 
 // Marks a value that is not known: the largest finite double and the largest int.
 inline constexpr double UNDEF_DOUBLE = std::numeric_limits<double>::max();
@@ -11,7 +12,7 @@ inline constexpr int UNDEF_INT = std::numeric_limits<int>::max();
 
 // Player identifier: opponents 0..10 (uniform numbers 1..11), team mates 12..22
 // (uniform number + 11), players whose number was not seen, and no player.
-enum PLAYER_ID {
+enum PLAYER_ID : int {
   OPPONENT_1 = 0,
   OPPONENT_2,
   OPPONENT_3,
@@ -39,10 +40,10 @@ enum PLAYER_ID {
   UNDEF_PLAYER = 24
 };
 
-enum TEAM_ID { OWN_TEAM = 0, OPPONENT_TEAM = 1, BOTH_TEAMS = 2, NO_TEAM = 3 };
+enum TEAM_ID : int { OWN_TEAM = 0, OPPONENT_TEAM = 1, BOTH_TEAMS = 2, NO_TEAM = 3 };
 
 // Command kinds, in the order of Action::commandString; UNDEF_ACTION sends nothing.
-enum ACTION_ID {
+enum ACTION_ID : int {
   DASH = 0,
   TURN,
   KICK,
@@ -70,12 +71,12 @@ enum ACTION_ID {
   UNDEF_ACTION
 };
 
-enum VIEW_WIDTH { VIEW_NARROW = 0, VIEW_NORMAL = 1, VIEW_WIDE = 2 };
-enum VIEW_QUALITY { VIEW_LOW = 0, VIEW_HIGH = 1 };
+enum VIEW_WIDTH : int { VIEW_NARROW = 0, VIEW_NORMAL = 1, VIEW_WIDE = 2 };
+enum VIEW_QUALITY : int { VIEW_LOW = 0, VIEW_HIGH = 1 };
 
 // The server's play modes (0..48), the referee's goalie catches (49, 50), the
 // world model's catch-and-free-kick modes (51, 52) and no valid mode (53).
-enum PLAY_MODE {
+enum PLAY_MODE : int {
   BEFORE_KICK_OFF = 0,
   TIME_OVER,
   PLAY_ON,
