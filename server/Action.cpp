@@ -10,6 +10,9 @@ Action::Action(ACTION_ID actionType, int actionCycle) : type(actionType), cycle(
 Action::Action(ACTION_ID actionType, int actionCycle, std::string const& actionText)
     : type(actionType), cycle(actionCycle), text(actionText) {}
 
+Action::Action(ACTION_ID actionType, int actionCycle, char const* actionText)
+    : Action(actionType, actionCycle, std::string(actionText != nullptr ? actionText : "")) {}
+
 Action::Action(ACTION_ID actionType, int actionCycle, double first)
     : type(actionType), cycle(actionCycle), value1(first) {}
 

@@ -12,6 +12,8 @@ public:
   Action();
   Action(ACTION_ID type, int cycle);
   Action(ACTION_ID type, int cycle, std::string const& text);
+  // A string literal would otherwise convert to bool and pick the EYE form.
+  Action(ACTION_ID type, int cycle, char const* text);
   Action(ACTION_ID type, int cycle, double value1);
   Action(ACTION_ID type, int cycle, double value1, double value2);
   Action(ACTION_ID type, int cycle, int intValue1, int intValue2);

@@ -33,6 +33,8 @@ TEST(Action, CommandTextOfEveryKind) {
       {Action(CATCH, 3, -20.0), "(catch 20)"},
       {Action(SAY, 3, std::string("abc")), "(say \"abc\")"},
       {Action(SAY, 3, std::string()), "(say \"\")"},
+      {Action(SAY, 3, "xyz"), "(say \"xyz\")"},
+      {Action(SAY_FREEFORM, 3, ""), "(say (freeform \"\"))"},
       {Action(TURN_NECK, 3, 12.5), "(turn_neck -12.5)"},
       {Action(CHANGE_VIEW, 3, VIEW_NARROW, VIEW_LOW), "(change_view narrow low)"},
       {Action(CHANGE_VIEW, 3, VIEW_NORMAL, VIEW_HIGH), "(change_view normal high)"},
