@@ -345,6 +345,25 @@ TEST_F(BitStringCoderTest, PacksKnownSayTexts) {
   EXPECT_EQ(BitStringCoder::bitBlockToSayBlock("1010" + zeros(27)), "IUdUY");
 }
 
+TEST_F(BitStringCoderTest, CoachFormationTextsPackBitForBit) {
+  struct Case {
+    std::string name;
+    std::string say;
+  };
+  const Case cases[] = {{"f433.xml", "Sl4nKVlb7bNQp0c"}, {"../x.xml", "Slf0biwkvfNQp0c"}};
+  for (auto const& c : cases) {
+    std::string bits;
+    BitStringCoder::writeIntToBitString(3, 3, 0, 7, bits);
+    BitStringCoder::writeStringToBitString(c.name, bits);
+    EXPECT_EQ(BitStringCoder::bitStringToSayString(bits), c.say);
+
+    std::string heard = BitStringCoder::sayStringToBitString(c.say);
+    EXPECT_EQ(BitStringCoder::readIntFromBitString(3, 0, 7, heard), 3);
+    EXPECT_EQ(BitStringCoder::readStringFromBitString(heard), c.name);
+    EXPECT_EQ(heard, zeros(93 - 3 - 8 * 9));
+  }
+}
+
 TEST_F(BitStringCoderTest, UnpacksKnownSayTexts) {
   EXPECT_EQ(BitStringCoder::sayStringToBitString("IUdUY"), "1010" + zeros(27));
   EXPECT_EQ(BitStringCoder::sayBlockToBitBlock(">JAZl"), std::string(31, '1'));
