@@ -32,12 +32,12 @@ Agent::~Agent() {
 }
 
 void Agent::run() {
+  // Without a timer there is no cycle to run.
   if (timer == nullptr) return;
 }
 
 bool Agent::leaveField() {
-  // Without Effectors no "(bye)" can be sent.
-  if (effectors == nullptr) return false;
+  // No Effectors are built yet, so no "(bye)" can be sent.
   return false;
 }
 
