@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -37,6 +38,8 @@ sockaddr_in loopback(char const* address, int port) {
 int boundSocket(char const* address, int port) {
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
+  int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);  // arrival time from the kernel
   sockaddr_in where = loopback(address, port);
   if (bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
     int saved = errno;
@@ -59,6 +62,41 @@ int millisecondsUntil(FakeServer::Clock::time_point until) {
   if (left < 0) return 0;
   // Round up so that a wait never ends just before its deadline.
   return static_cast<int>(left) + 1;
+}
+
+// The monotonic time at which the wall clock showed 'wall': of a few
+// readings of both clocks the closest pair is used.
+FakeServer::Clock::time_point monotonicAt(std::chrono::system_clock::time_point wall) {
+  using namespace std::chrono;
+  FakeServer::Clock::time_point steadyNow;
+  system_clock::time_point wallNow;
+  FakeServer::Clock::duration bestSpread = FakeServer::Clock::duration::max();
+  for (int attempt = 0; attempt < 8 && bestSpread > microseconds(20); ++attempt) {
+    FakeServer::Clock::time_point before = FakeServer::Clock::now();
+    system_clock::time_point wallReading = system_clock::now();
+    FakeServer::Clock::duration spread = FakeServer::Clock::now() - before;
+    if (spread < bestSpread) {
+      bestSpread = spread;
+      steadyNow = before + spread / 2;
+      wallNow = wallReading;
+    }
+  }
+  auto age = wallNow - wall;
+  if (age < system_clock::duration::zero()) age = system_clock::duration::zero();
+  return steadyNow - duration_cast<FakeServer::Clock::duration>(age);
+}
+
+// The kernel stamps arrivals with the wall clock; without a stamp the arrival is now.
+FakeServer::Clock::time_point arrivalOf(msghdr& message) {
+  using namespace std::chrono;
+  for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+    if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_TIMESTAMPNS) continue;
+    timespec stamp{};
+    std::memcpy(&stamp, CMSG_DATA(header), sizeof stamp);
+    return monotonicAt(system_clock::time_point(
+        duration_cast<system_clock::duration>(seconds(stamp.tv_sec) + nanoseconds(stamp.tv_nsec))));
+  }
+  return FakeServer::Clock::now();
 }
 
 }  // namespace
@@ -148,29 +186,40 @@ void FakeServer::record(Datagram datagram) {
 }
 
 std::size_t FakeServer::readPending() {
-  std::size_t count = 0;
+  std::vector<Datagram> arrived;
   std::vector<char> buffer(kMaxDatagram);
   for (Channel channel : {Channel::Main, Channel::Reply, Channel::Attacker}) {
     int fd = channel == Channel::Main ? mainFd_ : channel == Channel::Reply ? replyFd_ : attackerFd_;
     if (fd < 0) continue;
     for (;;) {
       sockaddr_in sender{};
-      socklen_t length = sizeof sender;
-      ssize_t n = recvfrom(fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&sender), &length);
+      iovec data{buffer.data(), buffer.size()};
+      alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec)) + 64];
+      msghdr message{};
+      message.msg_name = &sender;
+      message.msg_namelen = sizeof sender;
+      message.msg_iov = &data;
+      message.msg_iovlen = 1;
+      message.msg_control = control;
+      message.msg_controllen = sizeof control;
+      ssize_t n = recvmsg(fd, &message, 0);
       if (n < 0) {
         if (errno == EINTR) continue;
         break;  // EAGAIN: nothing more on this socket
       }
       Datagram datagram{};
       datagram.bytes.assign(buffer.data(), static_cast<std::size_t>(n));
-      datagram.receivedAt = Clock::now();
+      datagram.receivedAt = arrivalOf(message);
       datagram.sender = sender;
       datagram.channel = channel;
-      record(std::move(datagram));
-      ++count;
+      arrived.push_back(std::move(datagram));
     }
   }
-  return count;
+  // The sockets are read one after the other; the log keeps the order of arrival.
+  std::stable_sort(arrived.begin(), arrived.end(),
+                   [](Datagram const& a, Datagram const& b) { return a.receivedAt < b.receivedAt; });
+  for (auto& datagram : arrived) record(std::move(datagram));
+  return arrived.size();
 }
 
 bool FakeServer::receiveUntil(Clock::time_point until) {
@@ -215,7 +264,6 @@ testing::AssertionResult FakeServer::expectSilence(Millis window) {
   std::size_t first = received_.size();
   receiveUntil(Clock::now() + window);
   if (received_.size() == first) return testing::AssertionSuccess();
-  cursor_ = received_.size();
   return testing::AssertionFailure() << "expected no datagram within " << window.count() << " ms, got "
                                      << describeSince(first);
 }

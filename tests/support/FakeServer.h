@@ -30,6 +30,8 @@
 // Channels: Main is the published port (where "(init" goes); Reply is a second
 // socket on 127.0.0.1, as the real server answers from a port per client;
 // Attacker is bound to 127.0.0.2, at the Reply port number when that is free.
+// After a handshake answered from Reply, Main is a stranger with the right
+// address and Attacker one with the right port.
 // All three are watched; a datagram from the client on any of them is recorded.
 //
 // Every received datagram must end in exactly one NUL (the client sends
@@ -46,7 +48,7 @@ class FakeServer {
     std::string text;      // bytes without the last one when that is NUL
     std::string bytes;     // bytes as received
     bool nulTerminated;    // last byte NUL and no other NUL
-    Clock::time_point receivedAt;
+    Clock::time_point receivedAt;  // arrival (kernel stamp) on the monotonic clock
     sockaddr_in sender;
     Channel channel;       // the socket that received it
     int senderPort() const;
@@ -97,7 +99,8 @@ class FakeServer {
   std::optional<Datagram> next(Millis timeout);
   // Takes datagrams until one matches; nullopt when none did within 'timeout'.
   std::optional<Datagram> waitFor(TextMatch const& match, Millis timeout);
-  // Passes when no datagram arrives within 'window'; it fails naming the first one.
+  // Passes when no datagram arrives within 'window'; otherwise fails naming
+  // what came (which next() and waitFor() still return).
   testing::AssertionResult expectSilence(Millis window);
   // Reads whatever is pending without waiting; returns how many arrived.
   std::size_t drain();
@@ -121,7 +124,8 @@ class FakeServer {
                                        ReplayOptions const& options);
   // Runs the script on a thread of its own, for code under test that blocks
   // the test's thread (an in-process handshake). Do not touch the server
-  // until the future is ready.
+  // until the future is ready, and declare the future after the server so
+  // that it is waited for first.
   std::future<testing::AssertionResult> runAsync(std::vector<Step> steps);
 
  private:

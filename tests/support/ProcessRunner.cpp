@@ -225,8 +225,7 @@ bool ProcessRunner::readPipes(int timeoutMs) {
   if (outFd_ >= 0) fds[used++] = pollfd{outFd_, POLLIN, 0};
   if (errFd_ >= 0) fds[used++] = pollfd{errFd_, POLLIN, 0};
   if (pidFd_ >= 0) fds[used++] = pollfd{pidFd_, POLLIN, 0};
-  if (used == 0) return false;
-  if (poll(fds, used, timeoutMs) <= 0) return false;
+  if (poll(fds, used, timeoutMs) <= 0) return false;  // with nothing to watch: a wait of one slice
   bool any = false;
   char buffer[65536];
   for (int* fd : {&outFd_, &errFd_}) {

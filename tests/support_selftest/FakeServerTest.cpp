@@ -5,6 +5,7 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <future>
 #include <regex>
@@ -55,6 +56,33 @@ TEST(FakeServer, RecordsTextSenderChannelAndMonotonicTime) {
   EXPECT_EQ(second->text, "(move -10 -5)");
   EXPECT_EQ(server.receivedTexts(), (std::vector<std::string>{"(init Velmora (version 12))", "(move -10 -5)"}));
   EXPECT_FALSE(server.next(0ms)) << "nothing further was sent";
+}
+
+TEST(FakeServer, TakesTheArrivalTimeFromTheKernelNotFromReading) {
+  FakeServer server;
+  UdpClient client;
+  ASSERT_TRUE(client.sendText("(turn 10)", server.port()));
+  auto between = FakeServer::Clock::now();
+  poll(nullptr, 0, 5);  // a gap the two stamps must show
+  ASSERT_TRUE(client.sendText("(dash 10)", server.port()));
+  poll(nullptr, 0, 50);  // read late: a stamp taken at reading would be after this
+  auto first = server.next(2s);
+  auto second = server.next(2s);
+  ASSERT_TRUE(first && second);
+  EXPECT_LT(first->receivedAt, between + 25ms);
+  EXPECT_GT(second->receivedAt, between + 4ms);
+}
+
+TEST(FakeServer, LogKeepsTheOrderOfArrivalAcrossSockets) {
+  FakeServer server;
+  UdpClient client;
+  client.sendText("(a)", server.port(Channel::Reply));
+  client.sendText("(b)", server.port(Channel::Main));
+  client.sendText("(c)", server.port(Channel::Reply));
+  auto last = server.waitFor(TextMatch::exact("(c)"), 2s);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(server.receivedTexts(), (std::vector<std::string>{"(a)", "(b)", "(c)"}));
+  EXPECT_EQ(server.received()[1].channel, Channel::Main);
 }
 
 TEST(FakeServer, RoundTripReachesTheLastClientWithTrailingNul) {
