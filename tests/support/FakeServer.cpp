@@ -321,7 +321,7 @@ testing::AssertionResult FakeServer::run(std::vector<Step> const& steps) {
                                          << step.expect.describe() << " within " << step.deadline.count()
                                          << " ms; seen meanwhile: " << describeSince(first);
     }
-    if (!step.reply.empty() && !send(step.reply, step.replyFrom)) {
+    if (!step.reply.empty() && !sendRawTo(match->sender, step.reply + '\0', step.replyFrom)) {
       return testing::AssertionFailure() << "script step " << (i + 1) << ": cannot send \""
                                          << shortened(step.reply) << "\"";
     }

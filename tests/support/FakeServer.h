@@ -18,13 +18,15 @@
 // interface, no threads of its own, every wait bounded by a deadline.
 //
 //   FakeServer server;                                  // 127.0.0.1, ephemeral port
-//   ProcessRunner player(KIV_PLAYER_PATH, {"-p", std::to_string(server.port())});
-//   EXPECT_TRUE(server.run({
+//   ProcessRunner player(KIV_PLAYER_PATH, {"-p", std::to_string(server.port())}, {dir.path()});
+//   ASSERT_TRUE(server.run({
 //       {TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", FakeServer::Channel::Reply},
-//       {TextMatch::exact("(bye)")},
 //   }));
-//   EXPECT_TRUE(server.replay(fixturePath("synch/player-field.txt"),
-//                             {FakeServer::Channel::Reply, "(think)", TextMatch::exact("(done)")}));
+//   FakeServer::ReplayOptions options(FakeServer::Channel::Reply, "(think)", TextMatch::exact("(done)"));
+//   options.skip = 1;                                   // the recorded init reply, sent above
+//   EXPECT_TRUE(server.replay(fixturePath("synch/player-field.txt"), options));
+//   player.sendSignal(SIGINT);
+//   EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), std::chrono::seconds(3)));
 //   for (auto const& d : server.received()) ...          // everything, with time and sender
 //
 // Channels: Main is the published port (where "(init" goes); Reply is a second
@@ -69,7 +71,9 @@ class FakeServer {
 
   // Replays the "<" datagrams of a recorded session to the last client.
   // After each datagram equal to 'waitAfter' (when not empty) it waits for the
-  // next datagram matching 'awaitReply' before going on.
+  // next datagram matching 'awaitReply' before going on. Without such waits
+  // the datagrams go out at once, and a long session can overrun the client's
+  // receive buffer: limit it with 'count'.
   struct ReplayOptions {
     ReplayOptions(Channel from = Channel::Main, std::string waitAfter = "", TextMatch awaitReply = TextMatch::any(),
                   Millis deadline = Millis(3000))

@@ -252,6 +252,19 @@ TEST(FakeServer, ScriptAnswersEachExpectedDatagram) {
   EXPECT_FALSE(client.receive(0ms)) << "the last step has no reply";
 }
 
+TEST(FakeServer, ScriptAnswersTheSenderOfTheMatchedDatagram) {
+  FakeServer server;
+  UdpClient player;
+  UdpClient other;
+  player.sendText("(init T (version 12))", server.port());
+  other.sendText("(init Opp (version 12))", server.port());
+  ASSERT_TRUE(server.run({{TextMatch::exact("(init T (version 12))"), "(init l 1 play_on)"}}));
+  auto reply = player.receive(2000ms);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->bytes, std::string("(init l 1 play_on)") + '\0');
+  EXPECT_FALSE(other.receive(0ms));
+}
+
 TEST(FakeServer, ScriptFailsAtTheStepWhoseDeadlinePasses) {
   FakeServer server;
   UdpClient client;
