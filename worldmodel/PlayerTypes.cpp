@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -51,7 +50,6 @@ bool readDouble(std::string const& text, std::size_t& pos, double& value) {
   if (pos >= text.size()) return false;
   char const* start = text.c_str() + pos;
   char* end = nullptr;
-  errno = 0;
   double read = std::strtod(start, &end);
   if (end == start || !std::isfinite(read)) return false;
   std::size_t used = static_cast<std::size_t>(end - start);
