@@ -1,6 +1,10 @@
 #include "player/Agent.h"
 
 #include "common/UniTime.h"
+#include "player/Configuration.h"
+#include "server/Action.h"
+#include "server/Effectors.h"
+#include "server/ServerCommunicator.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -18,7 +22,36 @@ Agent::Agent()
   timespec now{};
   clock_gettime(UniTime::KIV_CLOCK, &now);
   std::srand(static_cast<unsigned int>(now.tv_nsec));
-  // The server link, the handshake and the components are built here once they exist.
+
+  // An error thrown here skips the destructor: release what exists, then pass it on.
+  try {
+    Configuration* config = Configuration::instance();
+    communicator = new ServerCommunicator(config->serverName, config->port);
+    communicator->setSocketNonBlock(true);
+    effectors = new Effectors(*communicator);
+    enterField();
+    effectors->sendCommand(Action(CLANG, 0, config->clangMinVersion, config->clangMaxVersion));
+    // The wait for the server's parameters and the other components follow here.
+  } catch (...) {
+    deleteComponents();
+    throw;
+  }
+}
+
+void Agent::enterField() {
+  Configuration* config = Configuration::instance();
+  Effectors::initReplyStruct const reply = effectors->initPlayer(
+      config->connectTimeout, config->teamName, config->protocolVersion, config->isGoalie);
+  config->playingSide = reply.side;
+  config->myId = reply.id;
+  config->startPlayMode = reply.playMode;
+  config->playerNumber = static_cast<int>(reply.id) - 11;
+
+  // Only the own team's complete messages are heard.
+  effectors->sendCommand(Action(EAR, 0, false, OPPONENT_TEAM, false));
+  effectors->sendCommand(Action(EAR, 0, false, OPPONENT_TEAM, true));
+  effectors->sendCommand(Action(EAR, 0, false, OWN_TEAM, false));
+  effectors->sendCommand(Action(EAR, 0, true, OWN_TEAM, true));
 }
 
 Agent::~Agent() {
@@ -37,14 +70,16 @@ void Agent::run() {
 }
 
 bool Agent::leaveField() {
-  // No Effectors are built yet, so no "(bye)" can be sent.
-  return false;
+  if (effectors == nullptr) return false;
+  return effectors->leaveField();
 }
 
 // Order: communicator, effectors, sensors, behaviour, formation, timer, world model.
-// No component is built yet, so every pointer is still null.
+// The Effectors only hold a reference to the communicator and never touch it when deleted.
 void Agent::deleteComponents() {
+  delete communicator;
   communicator = nullptr;
+  delete effectors;
   effectors = nullptr;
   sensors = nullptr;
   behavior = nullptr;

@@ -19,6 +19,9 @@ public:
   // Runs the timer's main loop; returns at once when there is no timer.
   void run();
 
+  // Init handshake (throws when it fails), then the ear commands.
+  void enterField();
+
   // True when construction stopped before a timer was made (a start-up failure).
   bool startUpFailed() const { return startUpStopped; }
 

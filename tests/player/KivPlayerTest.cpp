@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ std::string const BANNER =
 std::string const AGENT_END =
     "<< Terminate Agent (leave main())\n"
     ">> destructing agent:\n"
-    "    leaving field --> failed\n"
+    "    leaving field --> okay\n"
     "    deleting objects\n"
     "    memory freed\n"
     "<< agent desctucted\n";
@@ -43,6 +44,24 @@ ProcessResult runPlayer(TempDir const& dir, std::vector<std::string> const& argu
   EXPECT_FALSE(result.timedOut) << result.describe();
   return result;
 }
+
+// Runs the player against a fake server that answers its init.
+ProcessResult runEnteringPlayer(TempDir const& dir, std::vector<std::string> arguments) {
+  FakeServer server;
+  arguments.insert(arguments.end(), {"-h", "127.0.0.1", "-p", std::to_string(server.port())});
+  ProcessRunner player(KIV_PLAYER_PATH, arguments, {dir.path()});
+  EXPECT_TRUE(player.started()) << player.result().startError;
+  EXPECT_TRUE(server.run({FakeServer::Step(TextMatch::prefix("(init "), "(init l 2 before_kick_off)",
+                                           FakeServer::Channel::Reply)}));
+  ProcessResult result = player.wait(std::chrono::milliseconds(30000));
+  EXPECT_FALSE(result.timedOut) << result.describe();
+  return result;
+}
+
+// The handshake's lines between the banner and the Agent's end.
+std::string const CONNECT_LINES =
+    "(>> Effectors::connect: --> \\(init Velmora \\(version 12\\)\\)\n)+"
+    "<< Effectors::connect: <-- \\(init l 2 before_kick_off\\)\n";
 
 // The output from the banner on; progress lines of static name maps may come before it.
 std::string fromBanner(std::string const& out) {
@@ -146,7 +165,7 @@ TEST(KivPlayer, FaultyPlayerConfIsReportedAndTheProgramGoesOn) {
             " #x 1\n"
             "# comment\n"
             "\n");
-  ProcessResult result = runPlayer(dir, {});
+  ProcessResult result = runEnteringPlayer(dir, {});
   std::string const prefix = "EE: player(0) function(";
   EXPECT_EQ(result.err,
             prefix + "getEnumFromString) : foo has no corresponding type in theAgentConfigMap\n" +
@@ -162,12 +181,17 @@ TEST(KivPlayer, FaultyPlayerConfIsReportedAndTheProgramGoesOn) {
 TEST(KivPlayer, RunsTheAgentAndEndsNormally) {
   TempDir dir;
   dir.write("player.conf", "");
-  ProcessResult result = runPlayer(dir, {});
+  ProcessResult result = runEnteringPlayer(dir, {});
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exitStatus, 0) << result.describe();
   EXPECT_EQ(result.err, "");
   std::string out = fromBanner(result.out);
-  EXPECT_EQ(out.rfind(BANNER + AGENT_END, 0), 0u) << result.describe();
+  ASSERT_EQ(out.rfind(BANNER, 0), 0u) << result.describe();
+  std::smatch agentPart;
+  EXPECT_TRUE(std::regex_search(out, agentPart, std::regex(CONNECT_LINES)));
+  EXPECT_EQ(agentPart.position(0), static_cast<std::ptrdiff_t>(BANNER.size())) << result.describe();
+  EXPECT_EQ(out.substr(agentPart.position(0) + agentPart.length(0), AGENT_END.size()), AGENT_END)
+      << result.describe();
 }
 
 TEST(KivPlayer, ExportsTheConfigurationSingleton) {

@@ -1,0 +1,196 @@
+// kiv-player as a process against a scripted server: init handshake, ear and
+// clang commands, refused replies, and the link's peer pinning.
+#include "support/FakeServer.h"
+#include "support/ProcessRunner.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Channel = FakeServer::Channel;
+using Millis = std::chrono::milliseconds;
+using Step = FakeServer::Step;
+
+Millis const PROCESS_DEADLINE(30000);
+
+std::string const AGENT_END =
+    "<< Terminate Agent (leave main())\n"
+    ">> destructing agent:\n"
+    "    leaving field --> okay\n"
+    "    deleting objects\n"
+    "    memory freed\n"
+    "<< agent desctucted\n";
+
+std::size_t countOf(std::string const& text, std::string const& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
+std::vector<std::string> textsOn(FakeServer const& server, Channel channel) {
+  std::vector<std::string> texts;
+  for (auto const& datagram : server.received()) {
+    if (datagram.channel == channel) texts.push_back(datagram.text);
+  }
+  return texts;
+}
+
+std::vector<std::string> commandLine(FakeServer const& server, std::vector<std::string> extra = {}) {
+  std::vector<std::string> arguments = {"-h", "127.0.0.1", "-p", std::to_string(server.port())};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  return arguments;
+}
+
+std::vector<std::string> const COMMANDS_AFTER_INIT = {
+    "(ear (off opp p))", "(ear (off opp c))", "(ear (off our p))", "(ear (on our c))", "(clang (ver 7 8))",
+    "(bye)"};
+
+TEST(KivPlayerHandshake, SilentServerEndsTheStartWithOneErrorLine) {
+  TempDir dir;
+  dir.write("player.conf", "connectTimeout 1\n");
+  FakeServer server;
+  ProcessResult const result = ProcessRunner::run(KIV_PLAYER_PATH, commandLine(server), {dir.path()},
+                                                  PROCESS_DEADLINE);
+  server.drain();
+
+  ASSERT_TRUE(result.exited) << result.describe();
+  EXPECT_EQ(result.exitStatus, 1) << result.describe();
+  EXPECT_EQ(result.err, "EE exeption in main() : Server didn't respond\n\n");
+
+  std::vector<FakeServer::Datagram> const& received = server.received();
+  EXPECT_GE(received.size(), 9u);
+  EXPECT_LE(received.size(), 11u);
+  for (auto const& datagram : received) {
+    EXPECT_EQ(datagram.bytes, std::string("(init Velmora (version 12))\0", 28));
+    EXPECT_EQ(datagram.channel, Channel::Main);
+  }
+  EXPECT_EQ(countOf(result.out, ">> Effectors::connect: --> (init Velmora (version 12))\n"), received.size())
+      << result.out;
+  EXPECT_EQ(countOf(result.out, "<< Effectors::connect: <-- "), 1u);
+  EXPECT_EQ(countOf(result.out, "<< Effectors::connect: <-- \n"), 1u);
+  EXPECT_EQ(result.out.find("destructing agent"), std::string::npos) << result.out;
+}
+
+TEST(KivPlayerHandshake, NoConnectTimeSendsNothing) {
+  TempDir dir;
+  dir.write("player.conf", "connectTimeout 0\n");
+  FakeServer server;
+  ProcessResult const result = ProcessRunner::run(KIV_PLAYER_PATH, commandLine(server), {dir.path()},
+                                                  PROCESS_DEADLINE);
+  server.drain();
+
+  ASSERT_TRUE(result.exited) << result.describe();
+  EXPECT_EQ(result.exitStatus, 1) << result.describe();
+  EXPECT_EQ(result.err, "EE exeption in main() : Server didn't respond\n\n");
+  EXPECT_TRUE(server.received().empty());
+  EXPECT_EQ(countOf(result.out, ">> Effectors::connect: --> "), 0u);
+  EXPECT_EQ(countOf(result.out, "<< Effectors::connect: <-- \n"), 1u);
+}
+
+TEST(KivPlayerHandshake, EntersTheFieldAndLeavesThroughTheReplyPort) {
+  TempDir dir;
+  dir.write("player.conf", "");
+  FakeServer server;
+  ProcessRunner player(KIV_PLAYER_PATH, commandLine(server), {dir.path()});
+  ASSERT_TRUE(player.started()) << player.result().startError;
+  EXPECT_TRUE(server.run({Step(TextMatch::exact("(init Velmora (version 12))"), "(init r 7 before_kick_off)",
+                               Channel::Reply)}));
+  ProcessResult const& result = player.wait(PROCESS_DEADLINE);
+  server.drain();
+
+  ASSERT_TRUE(result.exited) << result.describe();
+  EXPECT_EQ(result.exitStatus, 0) << result.describe();
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(textsOn(server, Channel::Reply), COMMANDS_AFTER_INIT);
+  for (std::string const& text : textsOn(server, Channel::Main)) EXPECT_EQ(text, "(init Velmora (version 12))");
+
+  std::string const playModes = ">> PlayMode::initPlayModeMap()         [54 PlayModes]\n";
+  // Progress lines of the static name maps come ahead of the banner.
+  std::size_t const banner = result.out.find("\n\n*** Velmora 2008 Soccer Simulation Agent****\n");
+  ASSERT_NE(banner, std::string::npos) << result.out;
+  std::string const beforeBanner = result.out.substr(0, banner);
+  EXPECT_TRUE(std::regex_match(beforeBanner, std::regex("(>> [^\n]*\n)*"))) << beforeBanner;
+  EXPECT_NE(beforeBanner.find(playModes), std::string::npos) << beforeBanner;
+  EXPECT_EQ(countOf(result.out, "<< Effectors::connect: <-- (init r 7 before_kick_off)\n"), 1u) << result.out;
+  std::size_t const end = result.out.find(AGENT_END);
+  ASSERT_NE(end, std::string::npos) << result.out;
+  // Only singletons' farewell lines follow the Agent's part.
+  std::string const rest = result.out.substr(end + AGENT_END.size());
+  EXPECT_TRUE(std::regex_match(rest, std::regex("(<< destroying [A-Za-z]+ Singleton\n)*"))) << rest;
+}
+
+TEST(KivPlayerHandshake, GoalieInitAndRefusedReplies) {
+  std::string const goalieInit = "(init Foo (version 12)(goalie))";
+  std::vector<std::string> const replies = {"(error no_more_team_or_player_or_goalie)", "(init l 99 play_on)",
+                                            "(init x 3 play_on)", "(see 0 ((b) 1 2))"};
+  TempDir dir;
+  dir.write("player.conf", "");
+  for (std::string const& reply : replies) {
+    SCOPED_TRACE(reply);
+    FakeServer server;
+    ProcessRunner player(KIV_PLAYER_PATH, commandLine(server, {"-t", "Foo", "-g"}), {dir.path()});
+    ASSERT_TRUE(player.started()) << player.result().startError;
+    EXPECT_TRUE(server.run({Step(TextMatch::any(), reply, Channel::Reply)}));
+    ProcessResult const& result = player.wait(PROCESS_DEADLINE);
+    server.drain();
+
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exitStatus, 1) << result.describe();
+    std::string const expected = reply.rfind("(error ", 0) == 0
+                                     ? "EE exeption in main() : " + reply + "\n"
+                                     : "EE exeption in main() : unexpected init reply: " + reply + "\n\n";
+    EXPECT_EQ(result.err, expected);
+    EXPECT_TRUE(textsOn(server, Channel::Reply).empty());
+    std::vector<std::string> const sent = textsOn(server, Channel::Main);
+    ASSERT_FALSE(sent.empty());
+    for (std::string const& text : sent) EXPECT_EQ(text, goalieInit);
+    EXPECT_EQ(result.out.find("destructing agent"), std::string::npos);
+  }
+}
+
+TEST(KivPlayerHandshake, ForeignSendersCannotTakeOverTheLink) {
+  TempDir dir;
+  dir.write("player.conf", "");
+  FakeServer server;
+  std::string const attacker = "127.0.0.2:" + std::to_string(server.port(Channel::Attacker));
+  ProcessRunner player(KIV_PLAYER_PATH, commandLine(server), {dir.path()});
+  ASSERT_TRUE(player.started()) << player.result().startError;
+
+  TextMatch const init = TextMatch::exact("(init Velmora (version 12))");
+  ASSERT_TRUE(server.run({Step(init)}));
+  ASSERT_TRUE(server.send("(init l 3 play_on)", Channel::Attacker));
+  EXPECT_TRUE(server.run({Step(init), Step(init, "(init r 7 before_kick_off)", Channel::Reply)}));
+  auto const firstEar = server.waitFor(TextMatch::prefix("(ear "), Millis(5000));
+  ASSERT_TRUE(firstEar.has_value());
+  EXPECT_EQ(firstEar->channel, Channel::Reply);
+  // Another port of the server host, then the server's own port.
+  server.send("(init l 3 play_on)", Channel::Main);
+  server.send("(server_param (port 6000))", Channel::Reply);
+
+  ProcessResult const& result = player.wait(PROCESS_DEADLINE);
+  server.drain();
+
+  ASSERT_TRUE(result.exited) << result.describe();
+  EXPECT_EQ(result.exitStatus, 0) << result.describe();
+  EXPECT_EQ(textsOn(server, Channel::Reply), COMMANDS_AFTER_INIT);
+  EXPECT_TRUE(textsOn(server, Channel::Attacker).empty());
+  std::vector<std::string> const sent = textsOn(server, Channel::Main);
+  EXPECT_GE(sent.size(), 3u);  // the init went on after the foreign reply
+  for (std::string const& text : sent) EXPECT_EQ(text, "(init Velmora (version 12))");
+  EXPECT_LE(countOf(result.err, "127.0.0.2"), 1u) << result.err;
+  EXPECT_EQ(countOf(result.err, "datagram from unexpected sender " + attacker + " dropped\n"),
+            countOf(result.err, "127.0.0.2"))
+      << result.err;
+  EXPECT_NE(result.out.find("<< Effectors::connect: <-- (init r 7 before_kick_off)\n"), std::string::npos);
+  EXPECT_NE(result.out.find(AGENT_END), std::string::npos) << result.describe();
+}
+
+}  // namespace
