@@ -1,5 +1,7 @@
 // kiv-player as a process against a scripted server: init handshake, ear and
 // clang commands, refused replies, and the link's peer pinning.
+#include "player/Agent.h"
+#include "player/Configuration.h"
 #include "support/FakeServer.h"
 #include "support/ProcessRunner.h"
 #include "support/TempDir.h"
@@ -191,6 +193,51 @@ TEST(KivPlayerHandshake, ForeignSendersCannotTakeOverTheLink) {
       << result.err;
   EXPECT_NE(result.out.find("<< Effectors::connect: <-- (init r 7 before_kick_off)\n"), std::string::npos);
   EXPECT_NE(result.out.find(AGENT_END), std::string::npos) << result.describe();
+}
+
+TEST(AgentEntersField, InitReplySetsSideIdNumberAndPlayMode) {
+  struct Case {
+    std::string reply;
+    int side;
+    int id;
+    int number;
+    std::string playMode;
+  };
+  std::vector<Case> const cases = {
+      {"(init r 7 before_kick_off)", 1, 18, 7, "before_kick_off"},
+      {"(init l 1 play_on)", 0, 12, 1, "play_on"},
+  };
+  Configuration* config = Configuration::instance();
+  std::string const savedServerName = config->serverName;
+  int const savedPort = config->port;
+  int const savedSide = config->playingSide;
+  PLAYER_ID const savedId = config->myId;
+  int const savedNumber = config->playerNumber;
+  std::string const savedPlayMode = config->startPlayMode;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.reply);
+    FakeServer server;
+    config->serverName = "127.0.0.1";
+    config->port = server.port();
+    auto script = server.runAsync({Step(TextMatch::prefix("(init "), c.reply, Channel::Reply),
+                                   Step(TextMatch::exact("(clang (ver 7 8))"))});
+    {
+      Agent agent;
+      EXPECT_EQ(config->playingSide, c.side);
+      EXPECT_EQ(static_cast<int>(config->myId), c.id);
+      EXPECT_EQ(config->playerNumber, c.number);
+      EXPECT_EQ(config->startPlayMode, c.playMode);
+    }
+    EXPECT_TRUE(script.get());
+    server.drain();
+    EXPECT_EQ(textsOn(server, Channel::Reply), COMMANDS_AFTER_INIT);
+  }
+  config->serverName = savedServerName;
+  config->port = savedPort;
+  config->playingSide = savedSide;
+  config->myId = savedId;
+  config->playerNumber = savedNumber;
+  config->startPlayMode = savedPlayMode;
 }
 
 }  // namespace
