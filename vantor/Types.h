@@ -1,17 +1,21 @@
 #ifndef KIV_VANTOR_TYPES_H
 #define KIV_VANTOR_TYPES_H
 
-// Setting types of the learners and their value functions.
+// Setting types of the learners and their value functions. The enumerations
+// have int as underlying type: any int read from a file is a valid value.
 namespace Types {
 
-enum ACTION_SELECTION { GREEDY = 0, EPSILON_GREEDY = 1, SOFTMAX = 2 };
+enum ACTION_SELECTION : int { GREEDY = 0, EPSILON_GREEDY = 1, SOFTMAX = 2 };
 
-enum TRACE_TYPE { NONE = 0, REPLACING = 1, ACCUMULATING = 2 };
+enum TRACE_TYPE : int { NONE = 0, REPLACING = 1, ACCUMULATING = 2 };
 
-enum TRACE_STORAGE { SPARSE = 0, DENSE = 1 };
+enum TRACE_STORAGE : int { SPARSE = 0, DENSE = 1 };
+
+// Source of initial weights.
+typedef double (*InitFunction)();
 
 // How a tiling treats the ends of a variable's range.
-enum TILINGS_VAR_KIND { WRAP_AROUND = 0, BOUNDED = 1, OPEN = 2 };
+enum TILINGS_VAR_KIND : int { WRAP_AROUND = 0, BOUNDED = 1, OPEN = 2 };
 
 // One variable covered by a tiling group (16 bytes in a value-function file).
 struct TILINGS_VAR_STRUCT {

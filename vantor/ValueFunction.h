@@ -5,16 +5,15 @@
 #include <string>
 
 #include "vantor/State.h"
+#include "vantor/Types.h"
 
 // Weights, eligibility traces, weight limits, episode history and file storage
 // over an owned State; the approximators implement the operations.
 // Every save and load returns true on failure.
 class ValueFunction {
  public:
-  typedef double (*InitFunction)();
-
   State* state;
-  InitFunction initFunction;
+  Types::InitFunction initFunction;
   double minWeight;
   double maxWeight;
   bool storeEpisode;
@@ -32,7 +31,7 @@ class ValueFunction {
   ValueFunction(ValueFunction const&) = delete;
   ValueFunction& operator=(ValueFunction const&) = delete;
 
-  virtual void initWeights(InitFunction function) = 0;
+  virtual void initWeights(Types::InitFunction function) = 0;
   virtual void initEligibilityTraces() = 0;
   virtual void updateWeights(double alpha, double delta) = 0;
   virtual void updateEligibilityTraces(double gamma, double lambda) = 0;
