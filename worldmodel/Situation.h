@@ -1,0 +1,118 @@
+#ifndef KIV_WORLDMODEL_SITUATION_H
+#define KIV_WORLDMODEL_SITUATION_H
+
+#include "common/UniTime.h"
+#include "player/Vector.h"
+#include "server/SensorRecords.h"
+#include "server/ServerTypes.h"
+#include "worldmodel/Ball.h"
+#include "worldmodel/Player.h"
+
+#include <list>
+
+class Action;
+
+// One snapshot of the game: step and time, play mode, players, ball and the own
+// body state, with the server's physics to move it forward. A plain value type
+// that copies deeply; queries that find no player answer theUndefPlayer.
+class Situation {
+public:
+  typedef std::list<Player> PlayerList;
+
+  // Number of entries of `steps`, and its value for a player that does not reach the ball.
+  static constexpr int STEP_ENTRIES = 6;
+  static constexpr int NOT_REACHED = 1000;
+  // Look-ahead of estimateStepsToBall in cycles.
+  static constexpr int BALL_PATH_CYCLES = 50;
+  // Entries of `steps`.
+  enum StepIndex {
+    NEAREST_TEAMMATE = 0,
+    SECOND_TEAMMATE = 1,
+    NEAREST_OPPONENT = 2,
+    SECOND_OPPONENT = 3,
+    MYSELF = 4,
+    OPPONENT_RESTING_BALL = 5
+  };
+
+  Situation(int simStep, int time, PLAY_MODE mode);
+  ~Situation() {}
+
+  // Team of a player id: 12..23 own team, 0..11 opponents, else no team.
+  static TEAM_ID teamOf(PLAYER_ID id);
+
+  void calculateInitiative();
+  void setPlayMode(PLAY_MODE mode);
+
+  int score(TEAM_ID team) const;
+  void setScore(TEAM_ID team, int goals);
+
+  Player const& goalie(TEAM_ID team) const;
+  Player const& playerWithId(PLAYER_ID id) const;
+  Player const& myself() const;
+
+  // The one way to put a changed player or ball back into the situation.
+  void setPlayer(Player const& player);
+  void setBall(Ball const& newBall);
+  // relBall from the ball and the own player (nothing without the own player).
+  void updateRelativeBall();
+
+  double offsideLineX(TEAM_ID team) const;
+
+  // Forward model.
+  void simulate(int cycles, PLAYER_ID actor);
+  void updateWithAction(Action const& action, bodyInfoStruct const& newBodyInfo, PLAYER_ID player);
+  void estimateStepsToBall() const;
+
+  // Nearest-to-ball cache, filled on demand.
+  Player const& nearestPlayer(TEAM_ID team) const;
+  Player const& secondNearestPlayer(TEAM_ID team) const;
+  Player const& nearestOpponentRestingBall() const;
+
+  // Answered by every query that finds no player; never changed.
+  static Player const theUndefPlayer;
+  // Value-initialised iterator that marks "no player found" among the caller's own iterators.
+  static PlayerList::iterator const PlayerNullIterator;
+
+  int simStep;
+  int time;
+  PLAY_MODE playMode;
+  int initiative;
+  PlayerList players;
+  Ball ball;
+  Ball relBall;
+  PLAYER_ID lastKickerId;
+  int theCyclesUntilBallCatchable;
+  bodyInfoStruct bodyInfo;
+  mutable bool cacheValid;
+  // Cache as positions in `players` (NO_ENTRY for none), so copies stay valid on their own.
+  static constexpr int NO_ENTRY = -1;
+  mutable int nearestTeammateIndex;
+  mutable int secondNearestTeammateIndex;
+  mutable int nearestOpponentIndex;
+  mutable int secondNearestOpponentIndex;
+  mutable int opponentRestingBallIndex;
+  mutable int steps[STEP_ENTRIES];
+  // Goals of the own team (0) and of the opponents (1); read through score().
+  int scores[2];
+  Vector selfCorrection;
+  UniTime creationTime;
+  UniTime updateTime;
+  bool ballPosUpdated;
+  bool ballVelUpdated;
+  bool seeIntegrated;
+  bool ballCollision;
+  int lastPlayModeChange;
+  mutable int changeCounter;
+
+private:
+  PlayerList::iterator findPlayer(PLAYER_ID id);
+  PlayerList::const_iterator findPlayer(PLAYER_ID id) const;
+  Player const& playerAt(int index) const;
+  void computeRelativeBall();
+  void moveBallWithGoalie();
+  void resolveCollision(PLAYER_ID actor);
+  void applyCatch(Action const& action, Player& player);
+  void resetCache() const;
+};
+
+#endif
