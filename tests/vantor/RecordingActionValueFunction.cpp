@@ -12,7 +12,7 @@ void RecordingActionValueFunction::record(std::string const& call) const {
   }
 }
 
-void RecordingActionValueFunction::initWeights(InitFunction function) {
+void RecordingActionValueFunction::initWeights(Types::InitFunction function) {
   record("initWeights");
   for (double& v : values) {
     v = function();

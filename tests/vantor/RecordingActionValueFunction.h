@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "vantor/Types.h"
 #include "vantor/ActionValueFunction.h"
 
 typedef std::vector<std::string> CallLog;
@@ -20,7 +21,7 @@ class RecordingActionValueFunction : public ActionValueFunction {
 
   RecordingActionValueFunction(State* state, CallLog* log);
 
-  void initWeights(InitFunction function) override;
+  void initWeights(Types::InitFunction function) override;
   void initEligibilityTraces() override;
   void updateWeights(double alpha, double delta) override;
   void updateEligibilityTraces(double gamma, double lambda) override;

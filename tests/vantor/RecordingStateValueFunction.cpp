@@ -9,7 +9,7 @@ void RecordingStateValueFunction::record(std::string const& call) const {
   }
 }
 
-void RecordingStateValueFunction::initWeights(InitFunction function) { stateValue = function(); }
+void RecordingStateValueFunction::initWeights(Types::InitFunction function) { stateValue = function(); }
 
 void RecordingStateValueFunction::initEligibilityTraces() { record("initEligibilityTraces"); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RecordingActionValueFunction.h"
+#include "vantor/Types.h"
 #include "vantor/StateValueFunction.h"
 
 // State-value function for tests: a fixed state value and a call log.
@@ -16,7 +17,7 @@ class RecordingStateValueFunction : public StateValueFunction {
 
   RecordingStateValueFunction(State* state, CallLog* log);
 
-  void initWeights(InitFunction function) override;
+  void initWeights(Types::InitFunction function) override;
   void initEligibilityTraces() override;
   void updateWeights(double alpha, double delta) override;
   void updateEligibilityTraces(double gamma, double lambda) override;
