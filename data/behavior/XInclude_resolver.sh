@@ -1,0 +1,1 @@
+../../scripts/XInclude_resolver.sh
