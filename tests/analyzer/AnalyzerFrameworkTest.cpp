@@ -1,0 +1,347 @@
+#include "analyzer/AnalyzerId.h"
+#include "analyzer/AnalyzerManager.h"
+#include "analyzer/AnalyzerPool.h"
+#include "analyzer/AnalyzerTemplate.h"
+#include "analyzer/AssistAnalyzer.h"
+#include "analyzer/InterceptAnalyzer.h"
+
+#include "player/EnumMap.h"
+#include "player/Log.h"
+#include "worldmodel/Situation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The framework only hands the formation and the world model on; the placeholder
+// analyzers never read them, so an untouched stand-in object serves here.
+alignas(64) unsigned char standInStorage[64];
+Formation const& standInFormation() { return *reinterpret_cast<Formation const*>(standInStorage); }
+WorldModel const& standInWorldModel() {
+  return *reinterpret_cast<WorldModel const*>(standInStorage);
+}
+
+// A clock that answers with scripted readings, so that pass durations are exact.
+std::deque<UniTime> clockReadings;
+UniTime scriptedClock() {
+  if (clockReadings.empty()) return UniTime(0, 0);
+  UniTime const reading = clockReadings.front();
+  clockReadings.pop_front();
+  return reading;
+}
+
+Situation situationAt(int time, UniTime stamp) {
+  Situation situation(time, time, PLAY_ON);
+  situation.creationTime = stamp;
+  return situation;
+}
+
+class CountingAnalyzer : public AnalyzerTemplate {
+public:
+  explicit CountingAnalyzer(AnalyzerPool& pool)
+      : AnalyzerTemplate(pool, standInFormation(), standInWorldModel()) {
+    id = AnalyzerId::ASSIST;
+  }
+  void deliberatorAnalyze(Situation const&) override { ++deliberatorRuns; }
+  void executorAnalyze(Situation const&) override { ++executorRuns; }
+  int deliberatorRuns = 0;
+  int executorRuns = 0;
+};
+
+class AnalyzerFrameworkTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Log::instance()->playerNumber = 7;
+    clockReadings.clear();
+    savedClock = AnalyzerTemplate::readClock;
+    AnalyzerTemplate::readClock = scriptedClock;
+  }
+  void TearDown() override { AnalyzerTemplate::readClock = savedClock; }
+
+  // Destroys the analyzer and returns what it printed.
+  template <typename T>
+  static std::string summaryOf(T* analyzer) {
+    ::testing::internal::CaptureStdout();
+    delete analyzer;
+    return ::testing::internal::GetCapturedStdout();
+  }
+
+  AnalyzerPool pool;
+  UniTime (*savedClock)();
+};
+
+std::string const NAMES[] = {"ASSIST",         "BREAK_THROUGH",    "BREAK_THROUGH_PASS",
+                             "CLEAR_BALL",     "DIRECT_PASS",      "DRIBBLE",
+                             "GAMEPLAY",       "GOALIE_POSITION",  "INTERCEPT",
+                             "LEADING_PASS",   "MARK",             "OUTPLAY",
+                             "PENALTY_GOALIE", "PENALTY_STRIKER",  "SCORE_GOAL",
+                             "STANDARD_SITUATION", "VIEW_DATA"};
+
+std::string const SLOT_NAMES[] = {
+    "theAssistAnalyzer",         "theBreakThroughAnalyzer",      "theBreakThroughPassAnalyzer",
+    "theClearBallAnalyzer",      "theDirectPassAnalyzer",        "theDribbleAnalyzer",
+    "theGamePlayAnalyzer",       "theGoaliePositionAnalyzer",    "theInterceptAnalyzer",
+    "theLeadingPassAnalyzer",    "theMarkAnalyzer",              "theOutPlayAnalyzer",
+    "thePenaltyGoalieAnalyzer",  "thePenaltyStrikerAnalyzer",    "theScoreGoalAnalyzer",
+    "theStandardSituationAnalyzer", "theViewDataAnalyzer"};
+
+std::string errorLine(std::string const& function, std::string const& text) {
+  return "EE: player(7) function(" + function + ") : " + text + "\n";
+}
+
+TEST_F(AnalyzerFrameworkTest, IdMapNamesEachAnalyzerByItsEnumerator) {
+  ASSERT_EQ(AnalyzerId::theAnalyzerIdMap.size(), 17u);
+  for (int value = 1; value <= 17; ++value) {
+    std::string const& name = NAMES[value - 1];
+    EXPECT_EQ(AnalyzerId::theAnalyzerIdMap.at(name), value) << name;
+    EXPECT_EQ(getStringFromEnum(static_cast<AnalyzerId::AnalyzerIdEnum>(value),
+                                AnalyzerId::theAnalyzerIdMap, "theAnalyzerIdMap"),
+              name);
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(getEnumFromString(std::string("assist"), AnalyzerId::theAnalyzerIdMap, "theAnalyzerIdMap"),
+            AnalyzerId::ASSIST);
+  EXPECT_EQ(getStringFromEnum(static_cast<AnalyzerId::AnalyzerIdEnum>(18),
+                              AnalyzerId::theAnalyzerIdMap, "theAnalyzerIdMap"),
+            "not a known enum");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            errorLine("getEnumFromString", "assist has no corresponding type in theAnalyzerIdMap") +
+                errorLine("getStringFromEnum", "type 18 in theAnalyzerIdMap not found"));
+}
+
+TEST_F(AnalyzerFrameworkTest, PassNamesAreTheThreeExactWords) {
+  struct Case {
+    std::string name;
+    int pass;
+  };
+  Case const cases[] = {{"DELIBERATOR", 1}, {"EXECUTOR", 2}, {"BOTH", 3},
+                        {"both", 0},        {"", 0},         {"BOTH ", 0}};
+  for (Case const& c : cases) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(AnalyzerId::getPassIdEnum(c.name), c.pass) << c.name;
+    std::string const expected =
+        c.pass == 0 ? errorLine("getPassIdEnum", c.name + " is not a PassIdEnum") : "";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), expected) << c.name;
+  }
+}
+
+TEST_F(AnalyzerFrameworkTest, CreateKeepsTheFirstAnalyzerAndRefusesUnknownIds) {
+  auto* manager = new AnalyzerManager(pool, standInFormation(), standInWorldModel());
+  manager->createAnalyzer(AnalyzerId::INTERCEPT);
+  InterceptAnalyzer* const first = manager->theInterceptAnalyzer;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->id, AnalyzerId::INTERCEPT);
+  manager->createAnalyzer(AnalyzerId::INTERCEPT);
+  EXPECT_EQ(manager->theInterceptAnalyzer, first);
+
+  for (int id : {0, 18, -1}) {
+    ::testing::internal::CaptureStderr();
+    manager->createAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              errorLine("createAnalyzer", "AnalyzerManager::createAnalyzer : unknown AnalyzerId"))
+        << id;
+  }
+
+  std::string const output = summaryOf(manager);
+  std::string const title = "Summary for Analyzer INTERCEPT:";
+  std::size_t const at = output.find(title);
+  ASSERT_NE(at, std::string::npos) << output;
+  EXPECT_EQ(output.find(title, at + 1), std::string::npos) << output;
+  EXPECT_EQ(output.find("Summary for Analyzer", at + 1), std::string::npos) << output;
+}
+
+TEST_F(AnalyzerFrameworkTest, CallReportsBadPassesIdsAndMissingAnalyzers) {
+  AnalyzerManager manager(pool, standInFormation(), standInWorldModel());
+  manager.createAnalyzer(AnalyzerId::ASSIST);
+  Situation const s = situationAt(10, UniTime(5, 0));
+  struct Case {
+    int id;
+    int pass;
+    std::string text;
+  };
+  Case const cases[] = {
+      {AnalyzerId::MARK, AnalyzerId::DELIBERATOR, "theMarkAnalyzer = NULL!"},
+      {AnalyzerId::VIEW_DATA, AnalyzerId::EXECUTOR, "theViewDataAnalyzer = NULL!"},
+      {AnalyzerId::ASSIST, AnalyzerId::BOTH, "AnalyzerManager::callAnalyzer : unknown PassId"},
+      {AnalyzerId::ASSIST, 0, "AnalyzerManager::callAnalyzer : unknown PassId"},
+      {18, AnalyzerId::BOTH, "AnalyzerManager::callAnalyzer : unknown PassId"},
+      {18, AnalyzerId::EXECUTOR, "AnalyzerManager::callAnalyzer : unknown AnalyzerId"},
+      {0, AnalyzerId::DELIBERATOR, "AnalyzerManager::callAnalyzer : unknown AnalyzerId"},
+  };
+  for (Case const& c : cases) {
+    ::testing::internal::CaptureStderr();
+    manager.callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(c.id),
+                         static_cast<AnalyzerId::PassIdEnum>(c.pass), s);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), errorLine("callAnalyzer", c.text))
+        << c.id << "/" << c.pass;
+  }
+  EXPECT_EQ(manager.theAssistAnalyzer->deliberatorCalls, 0);
+  EXPECT_EQ(manager.theAssistAnalyzer->executorCalls, 0);
+
+  // Every slot has its own name in the missing-analyzer line.
+  AnalyzerManager empty(pool, standInFormation(), standInWorldModel());
+  for (int id = 1; id <= 17; ++id) {
+    ::testing::internal::CaptureStderr();
+    empty.callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id), AnalyzerId::DELIBERATOR, s);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              errorLine("callAnalyzer", SLOT_NAMES[id - 1] + " = NULL!"));
+  }
+}
+
+TEST_F(AnalyzerFrameworkTest, CallRunsTheRequestedPassOfTheRequestedAnalyzer) {
+  AnalyzerManager manager(pool, standInFormation(), standInWorldModel());
+  manager.createAnalyzer(AnalyzerId::ASSIST);
+  manager.createAnalyzer(AnalyzerId::INTERCEPT);
+  Situation const s = situationAt(10, UniTime(5, 0));
+  manager.callAnalyzer(AnalyzerId::ASSIST, AnalyzerId::DELIBERATOR, s);
+  manager.callAnalyzer(AnalyzerId::INTERCEPT, AnalyzerId::EXECUTOR, s);
+  EXPECT_EQ(manager.theAssistAnalyzer->deliberatorCalls, 1);
+  EXPECT_EQ(manager.theAssistAnalyzer->executorCalls, 0);
+  EXPECT_EQ(manager.theInterceptAnalyzer->deliberatorCalls, 0);
+  EXPECT_EQ(manager.theInterceptAnalyzer->executorCalls, 1);
+}
+
+TEST_F(AnalyzerFrameworkTest, EachPassRunsOncePerSensorStamp) {
+  CountingAnalyzer* analyzer = new CountingAnalyzer(pool);
+  Situation const now = situationAt(20, UniTime(100, 500));
+  Situation const copy = now;  // the deliberation's copy carries the stamp
+  Situation const older = situationAt(21, UniTime(100, 499));
+  Situation const later = situationAt(22, UniTime(101, 0));
+
+  analyzer->callDeliberatorAnalyze(now);
+  analyzer->callDeliberatorAnalyze(copy);
+  EXPECT_EQ(analyzer->deliberatorRuns, 1);
+  EXPECT_EQ(analyzer->deliberatorCalls, 1);
+  EXPECT_EQ(analyzer->lastDeliberatorStamp, UniTime(100, 500));
+
+  analyzer->callExecutorAnalyze(now);
+  analyzer->callExecutorAnalyze(now);
+  EXPECT_EQ(analyzer->executorRuns, 1);
+  EXPECT_EQ(analyzer->executorCalls, 1);
+
+  analyzer->callDeliberatorAnalyze(older);
+  analyzer->callExecutorAnalyze(older);
+  EXPECT_EQ(analyzer->deliberatorRuns, 1);
+  EXPECT_EQ(analyzer->executorRuns, 1);
+  EXPECT_EQ(analyzer->lastDeliberatorStamp, UniTime(100, 500));
+
+  analyzer->callDeliberatorAnalyze(later);
+  EXPECT_EQ(analyzer->deliberatorRuns, 2);
+  EXPECT_EQ(analyzer->deliberatorCalls, 2);
+  summaryOf(analyzer);
+}
+
+TEST_F(AnalyzerFrameworkTest, TimingKeepsTheMeanAndTheLongestPass) {
+  CountingAnalyzer* analyzer = new CountingAnalyzer(pool);
+  // 2 ms at time 31, then 4 ms at time 32.
+  clockReadings = {UniTime(10, 0), UniTime(10, 2000000), UniTime(11, 999000000),
+                   UniTime(12, 3000000)};
+  analyzer->callDeliberatorAnalyze(situationAt(31, UniTime(1, 0)));
+  EXPECT_EQ(analyzer->deliberatorMeanTime, UniTime(0, 2000000));
+  analyzer->callDeliberatorAnalyze(situationAt(32, UniTime(2, 0)));
+  EXPECT_EQ(analyzer->deliberatorMeanTime, UniTime(0, 3000000));
+  EXPECT_EQ(analyzer->deliberatorMaxTime, UniTime(0, 4000000));
+  EXPECT_EQ(analyzer->deliberatorMaxCycle, 32);
+  EXPECT_EQ(summaryOf(analyzer),
+            "-----\nSummary for Analyzer ASSIST:\n"
+            "  Calls, avgTime & maxTime (Deliberator / Executor):  2 [3.00ms] [4.00ms in 32]  /  "
+            "0 [0.00ms] [0.00ms in -1 ]\n");
+}
+
+TEST_F(AnalyzerFrameworkTest, ExecutorTimingIsKeptApart) {
+  CountingAnalyzer* analyzer = new CountingAnalyzer(pool);
+  clockReadings = {UniTime(0, 0), UniTime(0, 1500000)};
+  analyzer->callExecutorAnalyze(situationAt(7, UniTime(1, 0)));
+  EXPECT_EQ(summaryOf(analyzer),
+            "-----\nSummary for Analyzer ASSIST:\n"
+            "  Calls, avgTime & maxTime (Deliberator / Executor):  0 [0.00ms] [0.00ms in -1]  /  "
+            "1 [1.50ms] [1.50ms in 7 ]\n");
+}
+
+TEST_F(AnalyzerFrameworkTest, MeanCarriesAFullSecondOfNanoseconds) {
+  CountingAnalyzer* analyzer = new CountingAnalyzer(pool);
+  // 0.5 s, then 1.5 s: the mean is exactly one second.
+  clockReadings = {UniTime(0, 0), UniTime(0, 500000000), UniTime(1, 0), UniTime(2, 500000000)};
+  analyzer->callDeliberatorAnalyze(situationAt(1, UniTime(1, 0)));
+  analyzer->callDeliberatorAnalyze(situationAt(2, UniTime(2, 0)));
+  EXPECT_EQ(analyzer->deliberatorMeanTime, UniTime(1, 0));
+  EXPECT_EQ(UniTime::msString(analyzer->deliberatorMeanTime), "0.00ms");
+  EXPECT_EQ(analyzer->deliberatorMaxTime, UniTime(1, 500000000));
+  summaryOf(analyzer);
+}
+
+TEST_F(AnalyzerFrameworkTest, SummariesFollowTheIdOrder) {
+  auto* manager = new AnalyzerManager(pool, standInFormation(), standInWorldModel());
+  manager->createAnalyzer(AnalyzerId::VIEW_DATA);
+  manager->createAnalyzer(AnalyzerId::ASSIST);
+  std::string const output = summaryOf(manager);
+  std::string const never = "  Calls, avgTime & maxTime (Deliberator / Executor):  0 [0.00ms] "
+                            "[0.00ms in -1]  /  0 [0.00ms] [0.00ms in -1 ]\n";
+  EXPECT_EQ(output, "-----\nSummary for Analyzer ASSIST:\n" + never +
+                        "-----\nSummary for Analyzer VIEW_DATA:\n" + never);
+}
+
+// Byte image of the pool: a pass that writes any member changes it.
+std::vector<unsigned char> imageOf(AnalyzerPool const& pool) {
+  std::vector<unsigned char> image(sizeof(AnalyzerPool));
+  std::memcpy(image.data(), static_cast<void const*>(&pool), sizeof(AnalyzerPool));
+  return image;
+}
+
+TEST_F(AnalyzerFrameworkTest, ConstructorsSetTheirStartValuesAndNothingElse) {
+  std::vector<unsigned char> const fresh = imageOf(pool);
+  AnalyzerManager* manager = new AnalyzerManager(pool, standInFormation(), standInWorldModel());
+  for (int id = 1; id <= 17; ++id) manager->createAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id));
+
+  EXPECT_EQ(pool.MarkBallLength, 2.0);
+  EXPECT_EQ(pool.MarkGoalLength, 2.0);
+  EXPECT_EQ(pool.MarkPassLength, 2.0);
+  EXPECT_EQ(pool.MarkBisectorLength, 1.5);
+  EXPECT_EQ(pool.PenaltyExecutor, UNKNOWN_TEAMMATE);
+  PLAYER_ID const executors[] = {pool.FreeKickExecutor, pool.CornerKickExecutor,
+                                 pool.KickOffExecutor,  pool.GoalKickExecutor,
+                                 pool.GoalKickAttacker, pool.KickInExecutor,
+                                 pool.IndirectFreeKickExecutor};
+  for (PLAYER_ID executor : executors) EXPECT_EQ(executor, 23);
+  EXPECT_FALSE(pool.GoalKickAttackPosition.isDefined());
+  EXPECT_EQ(pool.OpponentGoalLastSeen, -1);
+  EXPECT_EQ(pool.OpponentGoalieLastSeen, -1);
+  EXPECT_EQ(pool.ViewHistoryLength, 5);
+
+  // The passes of the placeholders publish nothing.
+  std::vector<unsigned char> const started = imageOf(pool);
+  Situation const s = situationAt(40, UniTime(9, 0));
+  for (int id = 1; id <= 17; ++id) {
+    manager->callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id), AnalyzerId::DELIBERATOR, s);
+    manager->callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id), AnalyzerId::EXECUTOR, s);
+  }
+  EXPECT_TRUE(imageOf(pool) == started);
+
+  // Undoing the listed start values gives back the fresh pool, byte for byte.
+  pool.MarkBallLength = pool.MarkGoalLength = pool.MarkPassLength = pool.MarkBisectorLength = 0.0;
+  pool.PenaltyExecutor = pool.FreeKickExecutor = pool.CornerKickExecutor = pool.KickOffExecutor =
+      pool.GoalKickExecutor = pool.GoalKickAttacker = pool.KickInExecutor =
+          pool.IndirectFreeKickExecutor = UNDEF_PLAYER;
+  pool.OpponentGoalLastSeen = pool.OpponentGoalieLastSeen = pool.ViewHistoryLength = 0;
+  EXPECT_TRUE(imageOf(pool) == fresh);
+  summaryOf(manager);
+}
+
+TEST_F(AnalyzerFrameworkTest, EachPlaceholderCarriesItsId) {
+  AnalyzerManager* manager = new AnalyzerManager(pool, standInFormation(), standInWorldModel());
+  for (int id = 1; id <= 17; ++id) manager->createAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id));
+  std::string const output = summaryOf(manager);
+  std::size_t from = 0;
+  for (std::string const& name : NAMES) {
+    std::size_t const at = output.find("Summary for Analyzer " + name + ":\n", from);
+    ASSERT_NE(at, std::string::npos) << name;
+    from = at + 1;
+  }
+}
+
+}  // namespace
