@@ -225,9 +225,11 @@ void Tilings::recordEpisodeTiles(std::int64_t shift) {
 double Tilings::activeSum(std::int64_t shift) const {
   if (nTilings < 1) return 0.0;
   if (!hasWeights()) return DBL_MAX;
+  std::int64_t const size = nWeights;
   double sum = 0.0;
   for (int tile : activeTiles) {
-    if (tile != -1 && isWeight(tile + shift)) sum += weights[static_cast<std::size_t>(tile + shift)];
+    std::int64_t const index = tile + shift;
+    if (tile >= 0 && index < size) sum += weights[static_cast<std::size_t>(index)];
   }
   return sum;
 }
