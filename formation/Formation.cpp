@@ -3,6 +3,7 @@
 #include "formation/FormationParser.h"
 #include "player/Log.h"
 #include "player/Math.h"
+#include "worldmodel/Field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +14,6 @@ std::vector<PLAYER_ID> const Formation::nullAttentionList;
 Formation::TwoDirs const Formation::nullTwoDirs(0.0, 0.0);
 
 namespace {
-
-double const FIELD_LENGTH = 105.0;
-double const FIELD_WIDTH = 68.0;
 
 // Unset parameter sets read like a file that gives none of the numbers.
 void clearParameterSet(Formation::strategicPositioningStruct& set) {
@@ -252,15 +250,15 @@ Vector Formation::getStrategicPosition(PLAYER_ID id, Vector const& ballPos, doub
   if (useXLimit) x = lowerTo(x, xLimit - offsideMargin);
   x = raiseTo(x, set.minX[slot]);
   x = lowerTo(x, set.maxX[slot]);
-  x = raiseTo(x, -FIELD_LENGTH / 2.0);
-  x = lowerTo(x, FIELD_LENGTH / 2.0);
+  x = raiseTo(x, -Field::theFieldLength / 2.0);
+  x = lowerTo(x, Field::theFieldLength / 2.0);
 
   y = raiseTo(y, ballPos.y - set.maxYDistBelow[slot]);
   y = lowerTo(y, ballPos.y + set.maxYDistAbove[slot]);
   y = raiseTo(y, set.minY[slot]);
   y = lowerTo(y, set.maxY[slot]);
-  y = raiseTo(y, -FIELD_WIDTH / 2.0);
-  y = lowerTo(y, FIELD_WIDTH / 2.0);
+  y = raiseTo(y, -Field::theFieldWidth / 2.0);
+  y = lowerTo(y, Field::theFieldWidth / 2.0);
   return Vector(x, y);
 }
 

@@ -254,3 +254,202 @@ TEST(FormationReadFailure, XmllintErrorLeavesNoFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Reading the content (validation off) -----------------------------------------------------
+// playerMap lives for the whole process, so every case uses role names of its own.
+
+std::string mapping(std::string const& p, std::string const& extra = "") {
+  return "<role-mapping>"
+         "<player player-number=\"1\" active-role=\"" + p + "Keeper\" role-file=\"goalie.xml\" role-type=\"GOALIE\"/>"
+         "<player player-number=\"2\" active-role=\"" + p + "Back\" role-file=\"field.xml\" role-type=\"DEFENDER\" "
+         "role-side=\"LEFT\"/>"
+         "<player player-number=\"11\" active-role=\"" + p + "Striker\" role-file=\"field.xml\" role-type=\"FORWARD\" "
+         "role-side=\"RIGHT\"/>" +
+         extra + "</role-mapping>";
+}
+
+std::string position(std::string const& role, double x, double y) {
+  return "<player active-role=\"" + role + "\"><position x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+         "\"/></player>";
+}
+
+std::string bisectorItem(double x0, bool complete = true) {
+  return "<item><zone><lower-left x=\"" + std::to_string(x0) + "\" y=\"-1\"/><upper-right x=\"" +
+         std::to_string(x0 + 1) + "\" y=\"1\"/></zone><left-position x=\"5\" y=\"5\"/>" +
+         (complete ? "<right-position x=\"5\" y=\"-5\"/>" : "") + "</item>";
+}
+
+ReadOutcome readContent(std::string const& name, std::string const& text) {
+  FormationFolder folder;
+  folder.writePreprocessed(name, text);
+  return readFormation(name, folder.dir(), false, false, true);
+}
+
+std::string formation(std::string const& inner) { return "<kiv-formation name=\"default\">" + inner + "</kiv-formation>"; }
+
+TEST(FormationReadContent, LaterMapsOfTheSameNameOverwriteOnlyTheirRoles) {
+  std::string const p = "overwrite";
+  ReadOutcome const read = readContent(
+      "a.xml", formation(mapping(p) + "<position-map name=\"homePositions\">" + position(p + "Keeper", -50, 1) +
+                         position(p + "Back", -30, 2) + "</position-map>" + "<position-map name=\"homePositions\">" +
+                         position(p + "Back", -20, 3) + "</position-map>"));
+  ASSERT_EQ(read.thrown, "") << read.err;
+  EXPECT_EQ(read.err, "");
+  EXPECT_EQ(read.formation->homePositions[0], Vector(-50, 1));
+  EXPECT_EQ(read.formation->homePositions[1], Vector(-20, 3));
+  EXPECT_FALSE(read.formation->homePositions[10].isDefined());
+}
+
+TEST(FormationReadContent, AnIncompleteItemEndsOnlyItsMap) {
+  std::string const p = "incomplete";
+  ReadOutcome const read = readContent(
+      "b.xml",
+      formation(mapping(p) + "<bisector-zone-map name=\"clearBallZones\"><player active-role=\"" + p + "Keeper\">" +
+                bisectorItem(0) + bisectorItem(10, false) + bisectorItem(20) + "</player><player active-role=\"" + p +
+                "Back\">" + bisectorItem(30) + "</player></bisector-zone-map>" +
+                "<bisector-zone-map name=\"preferredPassDir\"><player active-role=\"" + p + "Back\">" + bisectorItem(40) +
+                "</player></bisector-zone-map>" +
+                "<direction-zone-map name=\"preferredWalkDir\"><player active-role=\"" + p +
+                "Striker\"><item direction=\"90\"><zone><lower-left x=\"0\" y=\"0\"/><upper-right x=\"1\" y=\"1\"/>"
+                "</zone></item><item direction=\"45\"><zone><lower-left x=\"0\" y=\"0\"/></zone></item>"
+                "<item direction=\"10\"><zone><lower-left x=\"0\" y=\"0\"/><upper-right x=\"1\" y=\"1\"/></zone>"
+                "</item></player></direction-zone-map>"));
+  ASSERT_EQ(read.thrown, "") << read.err;
+  EXPECT_EQ(read.err, "");
+  Formation const& f = *read.formation;
+  ASSERT_EQ(f.clearBallZones[0].size(), 1u);
+  EXPECT_EQ(f.clearBallZones[0].front().lowerLeft, Vector(0, -1));
+  EXPECT_EQ(f.clearBallZones[0].front().rightPosition, Vector(5, -5));
+  EXPECT_TRUE(f.clearBallZones[1].empty());
+  ASSERT_EQ(f.preferredPassDirZones[1].size(), 1u);
+  ASSERT_EQ(f.preferredWalkDirZones[10].size(), 1u);
+  EXPECT_EQ(f.preferredWalkDirZones[10].front().direction, 90.0);
+}
+
+TEST(FormationReadContent, PositionMapsMissingPositionAndUnknownNames) {
+  std::string const p = "positions";
+  ReadOutcome const read = readContent(
+      "c.xml", formation(mapping(p) + "<position-map name=\"homePosition\">" + position(p + "Keeper", -50, 0) +
+                         "</position-map><position-map name=\"kickOffPositionsOurInitiative\">" +
+                         position(p + "Keeper", -49, 0) + "<player active-role=\"" + p + "Back\"/>" +
+                         position(p + "Striker", -1, 0) + "</position-map>"));
+  ASSERT_EQ(read.thrown, "") << read.err;
+  EXPECT_EQ(read.err, "");
+  Formation const& f = *read.formation;
+  EXPECT_FALSE(f.homePositions[0].isDefined());  // "homePosition" is no map name
+  EXPECT_EQ(f.kickOffPositionsOurInitiative[0], Vector(-49, 0));
+  EXPECT_FALSE(f.kickOffPositionsOurInitiative[1].isDefined());
+  EXPECT_FALSE(f.kickOffPositionsOurInitiative[10].isDefined());  // after the player without a position
+}
+
+TEST(FormationReadContent, ParametersAttentionAndMissingNumbers) {
+  std::string const p = "params";
+  ReadOutcome const read = readContent(
+      "d.xml",
+      formation(mapping(p) + "<strategic-positioning-parameters name=\"goal-support-positioning-SP\"><player "
+                             "active-role=\"" + p + "Back\" base-x=\"1\" base-y=\"2\" pivot-x=\"3\" pivot-y=\"4\" "
+                             "attract-xx=\"5\" attract-xy=\"6\" attract-yy=\"7\" attract-yx=\"8\" min-x=\"9\" "
+                             "max-x=\"10\" min-y=\"11\" max-y=\"12\" max-x-dist-ahead=\"13\" max-x-dist-behind=\"14\" "
+                             "max-y-dist-above=\"15\"/></strategic-positioning-parameters>"
+                             "<attention-map name=\"standard\"><player active-role=\"" + p + "Back\">"
+                             "<attention-to active-role=\"" + p + "Striker\"/><attention-to active-role=\"" + p +
+                "Back\"/><attention-to active-role=\"" + p + "Keeper\"/></player></attention-map>"
+                "<position-map name=\"homePositions\"><player active-role=\"" + p + "Striker\"><position x=\"3\"/>"
+                "</player></position-map>"));
+  ASSERT_EQ(read.thrown, "") << read.err;
+  EXPECT_EQ(read.err, "");
+  Formation const& f = *read.formation;
+  Formation::strategicPositioningStruct const& set = f.goalSupportPositioningSP;
+  double const read16[] = {set.baseX[1],     set.baseY[1],         set.pivotX[1],         set.pivotY[1],
+                           set.attractXX[1], set.attractXY[1],     set.attractYY[1],      set.attractYX[1],
+                           set.minX[1],      set.maxX[1],          set.minY[1],           set.maxY[1],
+                           set.maxXDistAhead[1], set.maxXDistBehind[1], set.maxYDistAbove[1]};
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(read16[i], i + 1.0) << i;
+  EXPECT_EQ(set.maxYDistBelow[1], UNDEF_DOUBLE);  // not given
+  EXPECT_EQ(set.baseX[0], UNDEF_DOUBLE);          // not read at all
+  EXPECT_EQ(f.attentionLists[1], (std::vector<PLAYER_ID>{TEAMMATE_11, TEAMMATE_2, TEAMMATE_1}));
+  EXPECT_FALSE(f.homePositions[10].isDefined());  // a missing y makes the point undefined
+  EXPECT_EQ(f.roleTypes[10], RoleType(RoleType::FORWARD, RoleType::UNKNOWN_TASK, RoleType::UNKNOWN_POS, RoleType::RIGHT));
+  EXPECT_EQ(f.rightForwardId, TEAMMATE_11);
+  EXPECT_EQ(f.roleFiles[0], "goalie.xml");
+  EXPECT_EQ(FormationParser::playerMap.at(p + "Striker"), 11);
+}
+
+TEST(FormationReadContent, ElementCountAndAFormationWithoutName) {
+  FormationFolder folder;
+  folder.writePreprocessed("five.xml", "<kiv-formation type=\"x\"><a/><b><c/></b><role-mapping/></kiv-formation>");
+  ReadOutcome const read = readFormation("five.xml", folder.dir(), false, false, true);
+  ASSERT_EQ(read.thrown, "") << read.err;
+  EXPECT_EQ(read.out, "\nParsing formation in " + folder.dir() + "/five.xml\n -standard parsing-\n  parsing " +
+                          folder.ppDir() + "/five.xml.pp\nParsing of five.xml successful  -  (5 elements)\n\n");
+  EXPECT_EQ(read.formation->name, "");
+  EXPECT_EQ(read.formation->type, "x");
+}
+
+struct MendCase {
+  char const* label;
+  std::string extraMapping;
+  std::string body;
+  std::string err;
+};
+
+// Entries without a slot: each gives one line and writes nothing.
+TEST(FormationReadContent, EntriesWithoutASlotAreReportedAndSkipped) {
+  std::string const p = "mend";
+  MendCase const cases[] = {
+      {"player number 12",
+       "<player player-number=\"12\" active-role=\"" + p + "Twelve\" role-file=\"x.xml\" role-type=\"GOALIE\"/>", "",
+       errorLine("initPlayerMap", "player-number = 12 of role " + p + "Twelve out of range  --> ignored !")},
+      {"player number 0",
+       "<player player-number=\"0\" active-role=\"" + p + "Zero\" role-file=\"x.xml\" role-type=\"GOALIE\"/>", "",
+       errorLine("initPlayerMap", "player-number = 0 of role " + p + "Zero out of range  --> ignored !")},
+      {"player number missing",
+       "<player active-role=\"" + p + "NoNumber\" role-file=\"x.xml\" role-type=\"GOALIE\"/>", "",
+       errorLine("initPlayerMap", "player-number = 2147483647 of role " + p + "NoNumber out of range  --> ignored !")},
+      {"unknown role in a position map", "",
+       "<position-map name=\"homePositions\">" + position(p + "Ghost", 1, 1) + "</position-map>",
+       errorLine("fillVectorArray", "unknown active-role '" + p + "Ghost'  --> ignored !")},
+      {"unknown role in a parameter set", "",
+       "<strategic-positioning-parameters name=\"offensive-SP\"><player active-role=\"" + p +
+           "Ghost\" base-x=\"1\"/></strategic-positioning-parameters>",
+       errorLine("readSPParams", "unknown active-role '" + p + "Ghost'  --> ignored !")},
+      {"unknown role in a bisector map", "",
+       "<bisector-zone-map name=\"clearBallZones\"><player active-role=\"" + p + "Ghost\">" + bisectorItem(0) +
+           "</player></bisector-zone-map>",
+       errorLine("fillBisectorZoneList", "unknown active-role '" + p + "Ghost'  --> ignored !")},
+      {"unknown role in a direction map", "",
+       "<direction-zone-map name=\"preferredWalkDir\"><player active-role=\"" + p + "Ghost\"><item direction=\"1\">"
+       "<zone><lower-left x=\"0\" y=\"0\"/><upper-right x=\"1\" y=\"1\"/></zone></item></player></direction-zone-map>",
+       errorLine("fillDirectionZoneList", "unknown active-role '" + p + "Ghost'  --> ignored !")},
+      {"unknown player in the attention map", "",
+       "<attention-map name=\"standard\"><player active-role=\"" + p + "Ghost\"><attention-to active-role=\"" + p +
+           "Back\"/></player></attention-map>",
+       errorLine("fillAttentionList", "unknown active-role '" + p + "Ghost'  --> ignored !")},
+      {"attention to an unknown role", "",
+       "<attention-map name=\"standard\"><player active-role=\"" + p + "Back\"><attention-to active-role=\"" + p +
+           "Ghost\"/></player></attention-map>",
+       errorLine("fillAttentionList", "unknown active-role '" + p + "Ghost'  --> ignored !")},
+  };
+  for (MendCase const& c : cases) {
+    ReadOutcome const read = readContent("m.xml", formation(mapping(p, c.extraMapping) + c.body));
+    ASSERT_EQ(read.thrown, "") << c.label << "\n" << read.err;
+    EXPECT_EQ(read.err, c.err) << c.label;
+    Formation const& f = *read.formation;
+    // Only the three mapped slots carry anything.
+    for (int slot = 0; slot < Formation::SLOTS; ++slot) {
+      bool const mapped = slot == 0 || slot == 1 || slot == 10;
+      EXPECT_EQ(f.roleTypes[slot] != RoleType::UNDEF_ROLE_TYPE, mapped) << c.label << " slot " << slot;
+      EXPECT_FALSE(f.homePositions[slot].isDefined()) << c.label;
+      EXPECT_TRUE(f.clearBallZones[slot].empty()) << c.label;
+      EXPECT_TRUE(f.preferredWalkDirZones[slot].empty()) << c.label;
+      EXPECT_EQ(f.offensiveSP.baseX[slot], UNDEF_DOUBLE) << c.label;
+      EXPECT_TRUE(f.attentionLists[slot].empty()) << c.label;
+    }
+  }
+  EXPECT_EQ(FormationParser::playerMap.count(p + "Twelve"), 0u);
+  EXPECT_EQ(FormationParser::playerMap.count(p + "Ghost"), 0u);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -153,4 +154,19 @@ void useTestPlayerNumber() { Log::instance()->playerNumber = 7; }
 
 std::string errorLine(std::string const& function, std::string const& text) {
   return "EE: player(7) function(" + function + ") : " + text + "\n";
+}
+
+Formation const& shippedFormation() {
+  static FormationFolder folder;
+  static std::unique_ptr<Formation> formation;
+  if (!formation) {
+    folder.write("default.xml", readWholeFile(repoFormationDir() + "/default.xml"));
+    ReadOutcome read = readFormation("default.xml", folder.dir(), false, true, false);
+    if (!read.formation) {
+      ADD_FAILURE() << "default.xml unreadable: " << read.thrown << "\n" << read.err;
+      std::abort();
+    }
+    formation = std::move(read.formation);
+  }
+  return *formation;
 }

@@ -57,6 +57,9 @@ struct ReadOutcome {
 ReadOutcome readFormation(std::string const& file, std::string const& dir, bool useDatFiles, bool validateFiles,
                           bool skipPP);
 
+// The shipped default.xml, read once per process from a private copy of data/.
+Formation const& shippedFormation();
+
 // Sets the number that error lines name for the tests of this folder.
 void useTestPlayerNumber();
 

@@ -47,6 +47,7 @@ TEST(RoleTypeMaps, HoldTheSeventeenNamesWithTheirValues) {
 }
 
 struct NamedRoleCase {
+  char const* label;
   char const* type;
   char const* task;
   char const* pos;
@@ -74,14 +75,14 @@ TEST_P(RoleTypeFromNames, LooksUpEachNonEmptyPart) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoleTypeFromNames,
     testing::Values(
-        NamedRoleCase{"FORWARD", "", "WINGER", "LEFT",
+        NamedRoleCase{"EmptyTask", "FORWARD", "", "WINGER", "LEFT",
                       RoleType(RoleType::FORWARD, RoleType::UNKNOWN_TASK, RoleType::WINGER, RoleType::LEFT), ""},
-        NamedRoleCase{"forward", "OFFENSIVE", "INNER", "RIGHT",
+        NamedRoleCase{"LowerCaseType", "forward", "OFFENSIVE", "INNER", "RIGHT",
                       RoleType(RoleType::DEFENDER, RoleType::OFFENSIVE, RoleType::INNER, RoleType::RIGHT),
                       "EE: player(7) function(getEnumFromString) : forward has no corresponding type in "
                       "RoleType::theRoleTypeMap\n"},
         // Misspelt parts fall back to the first name of their map, in the order type, task, pos, side.
-        NamedRoleCase{"GOALIE", "offensive", "Inner", "links",
+        NamedRoleCase{"ThreeMisspelt", "GOALIE", "offensive", "Inner", "links",
                       RoleType(RoleType::GOALIE, RoleType::DEFENSIVE, RoleType::CENTER, RoleType::LEFT),
                       "EE: player(7) function(getEnumFromString) : offensive has no corresponding type in "
                       "RoleType::theRoleTypeTaskMap\n"
@@ -89,10 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "RoleType::theRoleTypePosMap\n"
                       "EE: player(7) function(getEnumFromString) : links has no corresponding type in "
                       "RoleType::theRoleTypeSideMap\n"},
-        NamedRoleCase{"UNKNOWN", "UNKNOWN", "UNKNOWN", "UNKNOWN", RoleType::UNDEF_ROLE_TYPE, ""},
-        NamedRoleCase{"", "", "", "", RoleType::UNDEF_ROLE_TYPE, ""},
-        NamedRoleCase{"MIDFIELDER", "DEFENSIVE", "CENTER", "RIGHT",
-                      RoleType(RoleType::MIDFIELDER, RoleType::DEFENSIVE, RoleType::CENTER, RoleType::RIGHT), ""}));
+        NamedRoleCase{"AllUnknown", "UNKNOWN", "UNKNOWN", "UNKNOWN", "UNKNOWN", RoleType::UNDEF_ROLE_TYPE, ""},
+        NamedRoleCase{"AllEmpty", "", "", "", "", RoleType::UNDEF_ROLE_TYPE, ""},
+        NamedRoleCase{"AllGiven", "MIDFIELDER", "DEFENSIVE", "CENTER", "RIGHT",
+                      RoleType(RoleType::MIDFIELDER, RoleType::DEFENSIVE, RoleType::CENTER, RoleType::RIGHT), ""}),
+    [](testing::TestParamInfo<NamedRoleCase> const& info) { return std::string(info.param.label); });
 
 TEST(RoleTypeValues, UndefinedRoleIsAllUnknownAndEqualsTheDefault) {
   EXPECT_EQ(RoleType::UNDEF_ROLE_TYPE, RoleType());
