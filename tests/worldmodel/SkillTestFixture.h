@@ -6,6 +6,7 @@
 #include "player/TableData.h"
 #include "player/Vector.h"
 #include "worldmodel/Ball.h"
+#include "worldmodel/Field.h"
 #include "worldmodel/Player.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
@@ -39,6 +40,7 @@ protected:
     std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
     types->init();
     TableData::initTables();
+    Field::init();
   }
 
   void TearDown() override {
