@@ -211,6 +211,30 @@ TEST(TilingLayout, WithoutStateOrDoubleVariablesEveryVariableIsOneTile) {
   }
 }
 
+TEST(TilingLayout, LayoutsBeyondTheIntRangeAreRefused) {
+  struct {
+    int nTilings;
+    std::vector<double> widths;
+    int actions;
+  } const cases[] = {{1, {1e-5, 1e-5}, 1}, {3, {1e-5}, 30000}, {2, {1e-9}, 2}, {1000, {1e-3, 1e-3}, 1}};
+  for (auto const& c : cases) {
+    State state;
+    std::list<Types::TILINGS_VAR_STRUCT> vars;
+    for (double width : c.widths) {
+      vars.push_back({state.registerVariable("v", 0.0, 1.0), width, Types::OPEN});
+    }
+    ActionTilings group(c.nTilings, vars);
+    group.create(&state, c.actions);
+    EXPECT_EQ(0, group.nWeights);
+    EXPECT_TRUE(group.weights.empty());
+    group.activateTiles();
+    for (int tile : group.activeTiles) EXPECT_EQ(-1, tile);
+    EXPECT_EQ(DBL_MAX, group.getActionValue(0));
+    group.storeActiveTiles(0);
+    group.updateWeights(0.1, 1.0);
+  }
+}
+
 TEST(TilingValues, ActionIndicesOutsideTheActionsAreIgnored) {
   OneVariableGroup g(0.0, 10.0, 1.0, Types::OPEN, 5, 3);
   g.group->initEligibilityTraces();
