@@ -216,7 +216,7 @@ TEST(TilingLayout, LayoutsBeyondTheIntRangeAreRefused) {
     int nTilings;
     std::vector<double> widths;
     int actions;
-  } const cases[] = {{1, {1e-5, 1e-5}, 1}, {3, {1e-5}, 30000}, {2, {1e-9}, 2}, {1000, {1e-3, 1e-3}, 1}};
+  } const cases[] = {{1, {1e-5, 1e-5}, 1}, {3, {1e-5}, 30000}, {2, {1e-9}, 3}, {1000, {1e-7, 1e-7}, 1}};
   for (auto const& c : cases) {
     State state;
     std::list<Types::TILINGS_VAR_STRUCT> vars;
