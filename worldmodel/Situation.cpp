@@ -532,6 +532,7 @@ void Situation::estimateStepsToBall() const {
   int mates = 0;
   int others = 0;
   bool ownPending = false;
+  bool ownFound = false;
   int index = 0;
   for (PlayerList::const_iterator it = players.begin(); it != players.end(); ++it, ++index) {
     Player const& p = *it;
@@ -539,7 +540,8 @@ void Situation::estimateStepsToBall() const {
     c.player = &p;
     c.index = index;
     c.teammate = teamOf(p.id) == OWN_TEAM;
-    c.own = p.id == myId;
+    c.own = p.id == myId && !ownFound;
+    ownFound = ownFound || c.own;
     c.type = types->typeOfPlayer(p.id);
     double const kickable = types->params[PlayerTypes::KICKABLE_AREA][c.type];
     c.radius = p.goalie ? conf->catchable_area_l : kickable;
