@@ -1,5 +1,7 @@
 #include "vantor/LookupTable.h"
 
+#include <algorithm>
+
 #include "vantor/BinaryFile.h"
 #include "vantor/EligibilityTraces.h"
 #include "vantor/VarValuesInt.h"
