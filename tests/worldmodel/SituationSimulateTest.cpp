@@ -374,6 +374,16 @@ TEST_F(SituationSimulateTest, CommandsNeedTheirCounterToGrow) {
   }
 }
 
+TEST_F(SituationSimulateTest, LostDashLine) {
+  Situation s(5, 5, PLAY_ON);
+  s.setPlayer(player(kMe, Vector(0, 0)));
+  testing::internal::CaptureStderr();
+  s.updateWithAction(Action(DASH, 5, 100.0), s.bodyInfo, kMe);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "EE: player(0) function(updateWithAction) : Action was lost ( Action for simStep 5 message: (dash 100) )\n");
+  EXPECT_EQ(s.playerWithId(kMe).vel, Vector(0, 0));
+}
+
 TEST_F(SituationSimulateTest, UnconfirmedAttentionOfCycleZeroIsNotReported) {
   Situation s(0, 0, PLAY_ON);
   s.setPlayer(player(kMe, Vector(0, 0)));
