@@ -15,7 +15,7 @@
 // strategic-positioning parameters, zones and an attention list.
 class Formation {
 public:
-  static int const SLOTS = 11;
+  static constexpr int SLOTS = 11;
 
   struct strategicPositioningStruct {
     double baseX[SLOTS];
