@@ -80,6 +80,8 @@ double xmlChToDouble(XMLCh const* text) {
   return std::strtod(local.get(), nullptr);
 }
 
+bool xmlChToBool(XMLCh const* text) { return text != nullptr && XMLString::equals(text, u"true"); }
+
 DOMNode* findElement(DOMDocument* document, DOMNode* start, std::string const& name) {
   KivNodeFilter filter;
   filter.byTagName = true;

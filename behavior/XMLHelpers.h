@@ -20,6 +20,8 @@ std::string xmlChToString(XMLCh const* text);
 int xmlChToInt(XMLCh const* text);
 // The text as a C floating-point number; null gives the largest finite double.
 double xmlChToDouble(XMLCh const* text);
+// True exactly for the text "true"; null and every other text give false.
+bool xmlChToBool(XMLCh const* text);
 
 // First element named `name` at or below `start`, in document order; null if none.
 xercesc::DOMNode* findElement(xercesc::DOMDocument* document, xercesc::DOMNode* start,

@@ -1,0 +1,70 @@
+#ifndef KIV_TESTS_BEHAVIOR_TESTBEHAVIORPLUGIN_H
+#define KIV_TESTS_BEHAVIOR_TESTBEHAVIORPLUGIN_H
+
+#include "behavior/BasicOption.h"
+#include "behavior/Condition.h"
+#include "formation/VectorTarget.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Conditions and basic options of a test plug-in. The library registers them
+// from its static initialisers, before main, as the real plug-ins do:
+//   conditions "testTrue", "testFalse", "testFlag" (its value is testFlagValue()),
+//   "not", "and", "or"; basic options "testOption" and "targetOption" (with a target).
+namespace testplugin {
+
+// Objects of this library alive now; every constructor counts up, every destructor down.
+int& liveObjects();
+// Value of every "testFlag" condition.
+bool& testFlagValue();
+// Names of the conditions asked for their result, in order.
+std::vector<std::string>& resultLog();
+// "~" + name of every object of this library destroyed, in order.
+std::vector<std::string>& destructionLog();
+
+class TestCondition : public Condition {
+public:
+  TestCondition(std::string const& name, AnalyzerPool& pool, Formation const& formation);
+  ~TestCondition() override;
+
+  bool result(Situation const& situation) override;
+  void setParameter(std::string parameterName, std::string value) override;
+  void setTarget(VectorTarget* target) override;
+
+  // "target" / "null target" and "name=value" in the order of the calls.
+  std::vector<std::string> events;
+  VectorTarget* receivedTarget;
+};
+
+// "not", "and" and "or" over owned sub-conditions.
+class LogicalCondition : public Condition {
+public:
+  LogicalCondition(std::string const& name, AnalyzerPool& pool, Formation const& formation);
+  ~LogicalCondition() override;
+
+  bool result(Situation const& situation) override;
+  void setSubCondition(Condition* subCondition) override;
+
+  std::list<Condition*> subConditions;
+};
+
+class TestOption : public BasicOption {
+public:
+  TestOption(std::string const& name, AnalyzerPool& pool, Formation const& formation, bool withTarget);
+  ~TestOption() override;
+
+  void setParameter(std::string parameterName, std::string value) override;
+  VectorTarget* getTarget() override;
+  // A turn by 42 degrees in cycle 7: easy to recognise.
+  Action execute(Situation const& situation, Neck& neck) override;
+
+  std::vector<std::string> parameters;
+  std::unique_ptr<VectorTarget> target;
+};
+
+}  // namespace testplugin
+
+#endif
