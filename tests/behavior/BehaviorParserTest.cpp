@@ -324,6 +324,7 @@ TEST_F(BehaviorParserTest, MalformedXmlIsReportedByTheErrorHandler) {
 }
 
 TEST_F(BehaviorParserTest, ContentFailuresWriteTheirLinesAndFreeEverything) {
+  // A fixture file, or the document itself.
   struct Row {
     char const* fixture;
     std::string err;
@@ -339,11 +340,21 @@ TEST_F(BehaviorParserTest, ContentFailuresWriteTheirLinesAndFreeEverything) {
        READ_FAILED},
       {"option-ref.xml", ee + "createOption) : Unknown option type specified: x\n\n",
        "Falsche Option im xml file gefunden!"},
+      {"<zel-behavior name=\"noRoot\"><choice-option name=\"c\"/></zel-behavior>",
+       ee + "readBehaviorSpec) : BehaviorParser::initRole war nicht erfolgreich\n" + ee +
+           "readBehaviorSpec) : BehaviorParser::buildOptionTree war nicht erfolgreich\n" + NO_DATA,
+       READ_FAILED},
+      {"<zel-behavior name=\"d\"><root-option><choice-option name=\"c\"><description>"
+       "<basic-option name=\"b\" type=\"testOption\"/></description></choice-option></root-option></zel-behavior>",
+       ee + "createOption) : das sollte nicht passieren: BehaviorParser::createOption(...)\n\n" + ee +
+           "readBehaviorSpec) : BehaviorParser::buildOptionTree war nicht erfolgreich\n" + NO_DATA,
+       READ_FAILED},
   };
   for (Row const& row : rows) {
     SCOPED_TRACE(row.fixture);
     BehaviorDir fresh;
-    useKeptPpFile(fresh, "field.xml", behaviorFixture(row.fixture));
+    std::string const fixture = row.fixture;
+    useKeptPpFile(fresh, "field.xml", fixture[0] == '<' ? fixture : behaviorFixture(fixture));
     ReadOutcome const read = readBehavior("field.xml", fresh.path());
     EXPECT_TRUE(read.threw);
     EXPECT_EQ(read.thrown, row.thrown);
