@@ -6,7 +6,8 @@
 // Finds run-in and open positions around the offside line.
 class BreakThroughAnalyzer : public AnalyzerTemplate {
 public:
-  BreakThroughAnalyzer(AnalyzerPool& pool, Formation const& formation, WorldModel const& worldModel);
+  BreakThroughAnalyzer(AnalyzerPool& pool, Formation const& formation,
+                       WorldModel const& worldModel);
   ~BreakThroughAnalyzer() override;
 
   void deliberatorAnalyze(Situation const& situation) override;

@@ -6,7 +6,8 @@
 // Finds the through pass behind the offside line.
 class BreakThroughPassAnalyzer : public AnalyzerTemplate {
 public:
-  BreakThroughPassAnalyzer(AnalyzerPool& pool, Formation const& formation, WorldModel const& worldModel);
+  BreakThroughPassAnalyzer(AnalyzerPool& pool, Formation const& formation,
+                           WorldModel const& worldModel);
   ~BreakThroughPassAnalyzer() override;
 
   void deliberatorAnalyze(Situation const& situation) override;

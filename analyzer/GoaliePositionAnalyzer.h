@@ -6,7 +6,8 @@
 // Finds the goalie's position.
 class GoaliePositionAnalyzer : public AnalyzerTemplate {
 public:
-  GoaliePositionAnalyzer(AnalyzerPool& pool, Formation const& formation, WorldModel const& worldModel);
+  GoaliePositionAnalyzer(AnalyzerPool& pool, Formation const& formation,
+                         WorldModel const& worldModel);
   ~GoaliePositionAnalyzer() override;
 
   void deliberatorAnalyze(Situation const& situation) override;

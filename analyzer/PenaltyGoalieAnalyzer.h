@@ -6,7 +6,8 @@
 // Positions the goalie in the penalty shoot-out.
 class PenaltyGoalieAnalyzer : public AnalyzerTemplate {
 public:
-  PenaltyGoalieAnalyzer(AnalyzerPool& pool, Formation const& formation, WorldModel const& worldModel);
+  PenaltyGoalieAnalyzer(AnalyzerPool& pool, Formation const& formation,
+                        WorldModel const& worldModel);
   ~PenaltyGoalieAnalyzer() override;
 
   void deliberatorAnalyze(Situation const& situation) override;

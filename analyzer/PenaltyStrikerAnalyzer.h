@@ -6,7 +6,8 @@
 // Plans the striker's penalty in the shoot-out.
 class PenaltyStrikerAnalyzer : public AnalyzerTemplate {
 public:
-  PenaltyStrikerAnalyzer(AnalyzerPool& pool, Formation const& formation, WorldModel const& worldModel);
+  PenaltyStrikerAnalyzer(AnalyzerPool& pool, Formation const& formation,
+                         WorldModel const& worldModel);
   ~PenaltyStrikerAnalyzer() override;
 
   void deliberatorAnalyze(Situation const& situation) override;

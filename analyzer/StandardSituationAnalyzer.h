@@ -6,7 +6,8 @@
 // Chooses the executors of the set plays.
 class StandardSituationAnalyzer : public AnalyzerTemplate {
 public:
-  StandardSituationAnalyzer(AnalyzerPool& pool, Formation const& formation, WorldModel const& worldModel);
+  StandardSituationAnalyzer(AnalyzerPool& pool, Formation const& formation,
+                            WorldModel const& worldModel);
   ~StandardSituationAnalyzer() override;
 
   void deliberatorAnalyze(Situation const& situation) override;
