@@ -268,6 +268,29 @@ TEST_F(SkillGoToTest, ForwardAndBackwardKeepTheirDashDirection) {
   }
 }
 
+TEST_F(SkillGoToTest, FineDashApproachesInTheDirectionOfTheBehaviour) {
+  // Target 0.5 m away, 9 degrees off the body line (or the back line): no turn, a fine dash.
+  double const lon = std::cos(9.0 * M_PI / 180.0) * 0.5;
+  struct Case {
+    Skill::GOTO_BEHAVIOR behavior;
+    double bodyDir;
+    double power;
+  };
+  Case const cases[] = {
+      {Skill::NORMAL, 0.0, lon / 0.006},
+      {Skill::FORWARD, 0.0, lon / 0.006},
+      {Skill::BACKWARD, 180.0, -lon / 0.006},   // the back leads
+  };
+  for (Case const& c : cases) {
+    Situation s = makeSituation(Vector(0.0, 0.0), Vector(0.0, 0.0), c.bodyDir, Vector(30.0, 30.0), Vector(0.0, 0.0));
+    std::vector<Action> const plan = goTo(s, polar(0.5, 9.0), 0.1, 1, c.behavior);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].type, DASH);
+    EXPECT_NEAR(plan[0].value1, c.power, 0.05) << c.behavior;
+    EXPECT_LT(s.playerWithId(ME).distTo(polar(0.5, 9.0)), 0.5) << c.behavior;
+  }
+}
+
 TEST_F(SkillGoToTest, BackwardTurnsTheBackToTheTarget) {
   Situation s = restingSituation();
   Vector const target(5.0, 0.0);
