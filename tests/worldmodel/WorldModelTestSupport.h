@@ -1,0 +1,140 @@
+#ifndef KIV_TESTS_WORLDMODEL_WORLDMODELTESTSUPPORT_H
+#define KIV_TESTS_WORLDMODEL_WORLDMODELTESTSUPPORT_H
+
+#include "player/Configuration.h"
+#include "player/Log.h"
+#include "worldmodel/Field.h"
+#include "worldmodel/PlayerTypes.h"
+#include "worldmodel/WorldModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+// A world model of a "Velmora" player with uniform number 7 (id 18) on the right,
+// eleven players a side, default server parameters and player types, error
+// lines of player 7. Every changed setting is put back afterwards.
+class WorldModelTestBase : public testing::Test {
+protected:
+  static constexpr PLAYER_ID kMe = TEAMMATE_7;
+
+  void SetUp() override {
+    conf = Configuration::instance();
+    saved.playingSide = conf->playingSide;
+    saved.myId = conf->myId;
+    saved.playerNumber = conf->playerNumber;
+    saved.ownPlayers = conf->numberOfOwnPlayers;
+    saved.opponents = conf->numberOfOpponents;
+    saved.maxPlayerCount = conf->maxPlayerCount;
+    saved.history = conf->worldModelHistory;
+    saved.learning = conf->learning;
+    saved.useFullState = conf->useFullState;
+    saved.isGoalie = conf->isGoalie;
+    saved.startPlayMode = conf->startPlayMode;
+    saved.teamName = conf->teamName;
+    saved.logNumber = Log::instance()->playerNumber;
+    conf->setDefaultServerParameters();
+    conf->playingSide = 1;
+    conf->myId = kMe;
+    conf->playerNumber = 7;
+    conf->numberOfOwnPlayers = 11;
+    conf->numberOfOpponents = 11;
+    conf->maxPlayerCount = 22;
+    conf->worldModelHistory = 20;
+    conf->learning = false;
+    conf->useFullState = false;
+    conf->isGoalie = false;
+    conf->startPlayMode = "before_kick_off";
+    Log::instance()->playerNumber = 7;
+    types = PlayerTypes::instance();
+    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
+    types->init();
+    Field::init();
+    model = std::make_unique<WorldModel>();
+  }
+
+  void TearDown() override {
+    model.reset();
+    conf->playingSide = saved.playingSide;
+    conf->myId = saved.myId;
+    conf->playerNumber = saved.playerNumber;
+    conf->numberOfOwnPlayers = saved.ownPlayers;
+    conf->numberOfOpponents = saved.opponents;
+    conf->maxPlayerCount = saved.maxPlayerCount;
+    conf->worldModelHistory = saved.history;
+    conf->learning = saved.learning;
+    conf->useFullState = saved.useFullState;
+    conf->isGoalie = saved.isGoalie;
+    conf->startPlayMode = saved.startPlayMode;
+    conf->teamName = saved.teamName;
+    Log::instance()->playerNumber = saved.logNumber;
+    conf->setDefaultServerParameters();
+    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
+    types->init();
+    Field::init();
+  }
+
+  // init() that must succeed, without its error output.
+  void initModel() {
+    testing::internal::CaptureStderr();
+    bool const ok = model->init();
+    std::string const err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ok) << err;
+  }
+
+  Situation& newest() { return model->history.back(); }
+
+  static Vector polar(double length, double direction) {
+    return Vector(length, direction, Vector::POLAR, Vector::DEGREES);
+  }
+
+  static std::string stderrOf(std::function<void()> const& operation) {
+    testing::internal::CaptureStderr();
+    operation();
+    return testing::internal::GetCapturedStderr();
+  }
+
+  static std::string errorLine(std::string const& function, std::string const& text) {
+    return "EE: player(7) function(" + function + ") : " + text + "\n";
+  }
+
+  static bool contains(std::string const& text, std::string const& part) {
+    return text.find(part) != std::string::npos;
+  }
+
+  // A player put into a situation by hand: every confidence {time, 0.0, 1.0}.
+  static Player player(PLAYER_ID id, Vector const& pos, Vector const& vel = Vector(0.0, 0.0), double dir = 0.0,
+                       int time = 0) {
+    confidence const c(time, 0.0, 1.0);
+    return Player(id, pos, vel, dir, dir, pointToStruct(), UNDEF_PLAYER, 0, VIEW_NORMAL, VIEW_HIGH, 4000.0, 1.0, 1.0,
+                  false, c, c, c, c, c, c, c, c, false, false);
+  }
+
+  static Ball ball(Vector const& pos, Vector const& vel, int time = 0, double reliability = 1.0) {
+    return Ball(pos, vel, confidence(time, 0.0, reliability), confidence(time, 0.0, reliability));
+  }
+
+  Configuration* conf = nullptr;
+  PlayerTypes* types = nullptr;
+  std::unique_ptr<WorldModel> model;
+  struct {
+    int playingSide;
+    PLAYER_ID myId;
+    int playerNumber;
+    int ownPlayers;
+    int opponents;
+    int maxPlayerCount;
+    int history;
+    bool learning;
+    bool useFullState;
+    bool isGoalie;
+    std::string startPlayMode;
+    std::string teamName;
+    int logNumber;
+  } saved{};
+};
+
+#endif
