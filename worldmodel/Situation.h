@@ -9,6 +9,7 @@
 #include "worldmodel/Player.h"
 
 #include <list>
+#include <vector>
 
 class Action;
 
@@ -62,6 +63,26 @@ public:
   void simulate(int cycles, PLAYER_ID actor);
   void updateWithAction(Action const& action, bodyInfoStruct const& newBodyInfo, PLAYER_ID player);
   void estimateStepsToBall() const;
+
+  // See integration: the own player localised from flags and lines (first), then
+  // the seen ball and players, each in field coordinates with confidences.
+  void modelOfSelf(Player self, std::vector<sensedFlagStruct> const& flags,
+                   std::vector<sensedLineStruct> const& lines);
+  void addSeenObjects(std::vector<sensedPlayerStruct> const& seenPlayers, sensedBallStruct const& seenBall,
+                      Ball const& modelledBall, Ball const& modelledRelBall, Ball const& previousBall);
+  // Team (NO_TEAM when unknown) and uniform number (UNDEF_INT when unknown) of every
+  // seen player, from the message and the order in which the server lists players.
+  static void identifySeenPlayers(std::vector<sensedPlayerStruct> const& seenPlayers, std::vector<TEAM_ID>& teams,
+                                  std::vector<int>& numbers);
+  // Rows to columns by smallest total distance; match holds rows + 1 ints,
+  // match[k] is the 1-based column of row k - 1 or 0. True when every row got one.
+  bool calculatePlayerMatching(std::vector<PlayerList::iterator> const& rows,
+                               std::vector<PlayerList::iterator> const& columns, int* match) const;
+  // Velocity and body direction of near players seen without a velocity, from their displacement.
+  void estimatePlayerVel(Situation const& previous);
+  // Merges a seen situation of the same cycle into this one; the player list is rebuilt.
+  void merge(Situation const& seen);
+  Player mergePlayer(Player const& modelled, Player const& seen);
 
   // Nearest-to-ball cache, filled on demand.
   Player const& nearestPlayer(TEAM_ID team) const;
