@@ -327,6 +327,15 @@ private:
   int saved_;
 };
 
+// A type outside 0..17 is reported and read as type 0.
+int checkedType(char const* function, int type) {
+  if (type >= 0 && type < PlayerTypes::TYPE_COUNT) return type;
+  std::ostringstream text;
+  text << "type = " << type << " out of range  --> type = 0 !";
+  logError(function, text.str());
+  return 0;
+}
+
 }  // namespace
 
 // Dash power that brings the test player towards the type's top speed without
@@ -402,7 +411,7 @@ double PlayerTypes::distAfterSteps(int level, char const* function, int type, in
     logError(function, text.str());
     steps = 0;
   }
-  return playerDistTable[level][type][steps][speedIndex(startSpeed)];
+  return playerDistTable[level][checkedType(function, type)][steps][speedIndex(startSpeed)];
 }
 
 double PlayerTypes::getMaxDistAfterSteps(int type, int steps, double startSpeed) const {
@@ -418,15 +427,15 @@ double PlayerTypes::getAverageDistAfterSteps(int type, int steps, double startSp
 }
 
 int PlayerTypes::getMaxStepsForDist(int type, double dist) const {
-  return stepsForDistTable[1][type][distanceIndex(dist)];
+  return stepsForDistTable[1][checkedType("getMaxStepsForDist", type)][distanceIndex(dist)];
 }
 
 int PlayerTypes::getMinStepsForDist(int type, double dist) const {
-  return stepsForDistTable[0][type][distanceIndex(dist)];
+  return stepsForDistTable[0][checkedType("getMinStepsForDist", type)][distanceIndex(dist)];
 }
 
 int PlayerTypes::getAverageStepsForDist(int type, double dist) const {
-  return stepsForDistTable[2][type][distanceIndex(dist)];
+  return stepsForDistTable[2][checkedType("getAverageStepsForDist", type)][distanceIndex(dist)];
 }
 
 int PlayerTypes::typeOfPlayer(PLAYER_ID id) const {

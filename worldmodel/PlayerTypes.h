@@ -53,7 +53,7 @@ public:
   void generatePlayerDistTable(int type, double stamina, double (*table)[MAX_STEPS + 1][SPEED_COLUMNS]);
   void generateStepsForDistTable(int type, double stamina, int (*table)[MAX_DISTANCE + 1]);
 
-  // Reach look-ups; the type must lie in 0..17.
+  // Reach look-ups; a type outside 0..17 is reported and read as type 0.
   double getMaxDistAfterSteps(int type, int steps, double startSpeed) const;
   double getMinDistAfterSteps(int type, int steps, double startSpeed) const;
   double getAverageDistAfterSteps(int type, int steps, double startSpeed) const;
