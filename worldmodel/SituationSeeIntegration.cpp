@@ -275,7 +275,7 @@ Player seenPlayerOf(sensedPlayerStruct const& seen, TEAM_ID team, int number, Pl
   confidence const unseenDir(time, UNSEEN_DIR_DEVIATION, 0.0);
   double const faceDeviation =
       me.faceDirConf.deviation == UNDEF_DOUBLE ? UNDEF_DOUBLE : 0.5 + me.faceDirConf.deviation;
-  confidence const seenFace(time, faceDeviation, me.faceDirConf.reliability);
+  confidence const seenFace(time, faceDeviation, clampedReliability(me.faceDirConf.reliability));
   bool const bodySeen = seen.bodyDirection != UNDEF_DOUBLE;
   p.bodyDir = bodySeen ? globalDirection(me.faceDir, seen.bodyDirection) : 0.0;
   p.bodyDirConf = bodySeen ? confidence(time, 0.5, 1.0) : unseenDir;
