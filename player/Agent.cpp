@@ -2,9 +2,12 @@
 
 #include "common/UniTime.h"
 #include "player/Configuration.h"
+#include "player/ThrownText.h"
 #include "server/Action.h"
 #include "server/Effectors.h"
+#include "server/Sensors.h"
 #include "server/ServerCommunicator.h"
+#include "worldmodel/PlayerTypes.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -29,13 +32,70 @@ Agent::Agent()
     communicator = new ServerCommunicator(config->serverName, config->port);
     communicator->setSocketNonBlock(true);
     effectors = new Effectors(*communicator);
+    sensors = new Sensors(*communicator);
     enterField();
     effectors->sendCommand(Action(CLANG, 0, config->clangMinVersion, config->clangMaxVersion));
-    // The wait for the server's parameters and the other components follow here.
+    waitForStartUpMessages();
+    // The other components follow here.
   } catch (...) {
     deleteComponents();
     throw;
   }
+}
+
+namespace {
+
+// Overall limit of the start-up wait in seconds: KIV_STARTUP_TIMEOUT when it
+// holds a positive number, else 120.
+int startUpLimitSeconds() {
+  char const* text = std::getenv("KIV_STARTUP_TIMEOUT");
+  if (text == nullptr) return 120;
+  char* end = nullptr;
+  long const seconds = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || seconds <= 0 || seconds > 1000000) return 120;
+  return static_cast<int>(seconds);
+}
+
+}  // namespace
+
+void Agent::waitForStartUpMessages() {
+  UniTime const passWait(0, 100000000);
+  UniTime const silenceLimit(3, 0);
+  int const limitSeconds = startUpLimitSeconds();
+  UniTime const start = UniTime::now();
+  UniTime lastMessage = start;
+  while (!startUpMessagesComplete()) {
+    bool const received = sensors->waitForNextSenseInfo(passWait);
+    UniTime const now = UniTime::now();
+    if (received) lastMessage = now;
+    if (sensors->thinkArrived) {
+      sensors->thinkArrived = false;
+      effectors->sendCommand(Action(DONE, 0));
+    }
+    if (!received && now - lastMessage >= silenceLimit) {
+      throwText("start-up wait ended: no message from the server for 3 s, missing:" +
+                missingStartUpMessages() + "\n");
+    }
+    if (now - start >= UniTime(limitSeconds, 0)) {
+      throwText("start-up wait ended: timed out after " + std::to_string(limitSeconds) + " s, missing:" +
+                missingStartUpMessages() + "\n");
+    }
+  }
+}
+
+bool Agent::startUpMessagesComplete() const { return missingStartUpMessages().empty(); }
+
+std::string Agent::missingStartUpMessages() const {
+  std::string missing;
+  if (!sensors->serverParamArrived) missing += " server_param";
+  if (!sensors->playerParamArrived) {
+    missing += " player_param";
+  } else if (sensors->playerTypeCount < PlayerTypes::instance()->player_types) {
+    missing += " player_type " + std::to_string(sensors->playerTypeCount) + "/" +
+               std::to_string(PlayerTypes::instance()->player_types);
+  }
+  if (Configuration::instance()->waitForCoachFormation) missing += " coach formation";
+  return missing;
 }
 
 void Agent::enterField() {
@@ -81,6 +141,7 @@ void Agent::deleteComponents() {
   communicator = nullptr;
   delete effectors;
   effectors = nullptr;
+  delete sensors;
   sensors = nullptr;
   behavior = nullptr;
   formation = nullptr;

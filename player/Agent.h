@@ -1,6 +1,8 @@
 #ifndef KIV_PLAYER_AGENT_H
 #define KIV_PLAYER_AGENT_H
 
+#include <string>
+
 class ServerCommunicator;
 class Effectors;
 class Sensors;
@@ -28,6 +30,14 @@ public:
 private:
   Agent(Agent const&) = delete;
   Agent& operator=(Agent const&) = delete;
+
+  // Reads the server's messages until its parameters, the player parameters and
+  // every announced player type are in (and the coach's formation, when awaited).
+  // Throws when the server falls silent for 3 s or the overall limit passes.
+  void waitForStartUpMessages();
+  bool startUpMessagesComplete() const;
+  // The items still awaited, each after a blank.
+  std::string missingStartUpMessages() const;
 
   // Sends "(bye)"; false when there is no server link.
   bool leaveField();

@@ -3,12 +3,15 @@
 #include "player/Agent.h"
 #include "player/Configuration.h"
 #include "support/FakeServer.h"
+#include "support/FixtureFile.h"
+#include "support/FixturePath.h"
 #include "support/ProcessRunner.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <regex>
 #include <string>
 #include <vector>
@@ -49,6 +52,15 @@ std::vector<std::string> commandLine(FakeServer const& server, std::vector<std::
   std::vector<std::string> arguments = {"-h", "127.0.0.1", "-p", std::to_string(server.port())};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   return arguments;
+}
+
+// The recorded parameter messages that the player awaits after the init reply.
+std::vector<std::string> startUpParameters() {
+  std::vector<std::string> messages;
+  for (std::string const& message : FixtureFile::read(fixturePath("normal/player-field.txt")).fromServer()) {
+    if (message.rfind("(server_param", 0) == 0 || message.rfind("(player_", 0) == 0) messages.push_back(message);
+  }
+  return messages;
 }
 
 std::vector<std::string> const COMMANDS_AFTER_INIT = {
@@ -105,6 +117,7 @@ TEST(KivPlayerHandshake, EntersTheFieldAndLeavesThroughTheReplyPort) {
   ASSERT_TRUE(player.started()) << player.result().startError;
   EXPECT_TRUE(server.run({Step(TextMatch::exact("(init Velmora (version 12))"), "(init r 7 before_kick_off)",
                                Channel::Reply)}));
+  EXPECT_TRUE(server.replayTexts(startUpParameters(), FakeServer::ReplayOptions(Channel::Reply)));
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
   server.drain();
 
@@ -176,6 +189,7 @@ TEST(KivPlayerHandshake, ForeignSendersCannotTakeOverTheLink) {
   // Another port of the server host, then the server's own port.
   server.send("(init l 3 play_on)", Channel::Main);
   server.send("(server_param (port 6000))", Channel::Reply);
+  EXPECT_TRUE(server.replayTexts(startUpParameters(), FakeServer::ReplayOptions(Channel::Reply)));
 
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
   server.drain();
@@ -219,8 +233,13 @@ TEST(AgentEntersField, InitReplySetsSideIdNumberAndPlayMode) {
     FakeServer server;
     config->serverName = "127.0.0.1";
     config->port = server.port();
-    auto script = server.runAsync({Step(TextMatch::prefix("(init "), c.reply, Channel::Reply),
-                                   Step(TextMatch::exact("(clang (ver 7 8))"))});
+    std::vector<Step> const steps = {Step(TextMatch::prefix("(init "), c.reply, Channel::Reply),
+                                     Step(TextMatch::exact("(clang (ver 7 8))"))};
+    auto script = std::async(std::launch::async, [&server, steps] {
+      testing::AssertionResult const handshake = server.run(steps);
+      if (!handshake) return handshake;
+      return server.replayTexts(startUpParameters(), FakeServer::ReplayOptions(Channel::Reply));
+    });
     {
       Agent agent;
       EXPECT_EQ(config->playingSide, c.side);

@@ -1,5 +1,7 @@
 // kiv-player as a process: banner, usage text, player.conf faults, exit statuses.
 #include "support/FakeServer.h"
+#include "support/FixtureFile.h"
+#include "support/FixturePath.h"
 #include "support/ProcessRunner.h"
 #include "support/TempDir.h"
 
@@ -45,7 +47,17 @@ ProcessResult runPlayer(TempDir const& dir, std::vector<std::string> const& argu
   return result;
 }
 
-// Runs the player against a fake server that answers its init.
+// The recorded parameter messages that the player awaits after the init reply:
+// server_param, player_param and the player types.
+std::vector<std::string> startUpParameters() {
+  std::vector<std::string> messages;
+  for (std::string const& message : FixtureFile::read(fixturePath("normal/player-field.txt")).fromServer()) {
+    if (message.rfind("(server_param", 0) == 0 || message.rfind("(player_", 0) == 0) messages.push_back(message);
+  }
+  return messages;
+}
+
+// Runs the player against a fake server that answers its init and sends the parameters.
 ProcessResult runEnteringPlayer(TempDir const& dir, std::vector<std::string> arguments) {
   FakeServer server;
   arguments.insert(arguments.end(), {"-h", "127.0.0.1", "-p", std::to_string(server.port())});
@@ -53,15 +65,18 @@ ProcessResult runEnteringPlayer(TempDir const& dir, std::vector<std::string> arg
   EXPECT_TRUE(player.started()) << player.result().startError;
   EXPECT_TRUE(server.run({FakeServer::Step(TextMatch::prefix("(init "), "(init l 2 before_kick_off)",
                                            FakeServer::Channel::Reply)}));
+  EXPECT_TRUE(server.replayTexts(startUpParameters(), FakeServer::ReplayOptions(FakeServer::Channel::Reply)));
   ProcessResult result = player.wait(std::chrono::milliseconds(30000));
   EXPECT_FALSE(result.timedOut) << result.describe();
   return result;
 }
 
-// The handshake's lines between the banner and the Agent's end.
+// The handshake's lines between the banner and the Agent's end, then the
+// singletons made when the server's parameters arrive (player types first).
 std::string const CONNECT_LINES =
     "(>> Effectors::connect: --> \\(init Velmora \\(version 12\\)\\)\n)+"
-    "<< Effectors::connect: <-- \\(init l 2 before_kick_off\\)\n";
+    "<< Effectors::connect: <-- \\(init l 2 before_kick_off\\)\n"
+    ">> creating PlayerTypes Singleton\n(>> creating [A-Za-z]+ Singleton\n)*";
 
 // The output from the banner on; progress lines of static name maps may come before it.
 std::string fromBanner(std::string const& out) {
