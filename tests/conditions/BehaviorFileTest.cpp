@@ -1,0 +1,154 @@
+#include "behavior/Option.h"
+#include "behavior/ZelBehavior.h"
+#include "player/Configuration.h"
+#include "plugins/conditions/AndCondition.h"
+#include "plugins/conditions/InitiativeCondition.h"
+#include "plugins/conditions/NotCondition.h"
+#include "plugins/conditions/OrCondition.h"
+#include "plugins/conditions/PlayModeChangedCondition.h"
+#include "plugins/conditions/PlayModeCondition.h"
+#include "support/TempDir.h"
+#include "tests/conditions/ConditionTestSupport.h"
+#include "worldmodel/Situation.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using testing::MatchesRegex;
+
+std::string const HEAD =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<zel-behavior name=\"conditions\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:noNamespaceSchemaLocation=\"../../schema/zel-behavior.xsd\">\n"
+    "  <root-option>\n"
+    "    <choice-option name=\"play\">\n";
+std::string const TAIL =
+    "    </choice-option>\n"
+    "  </root-option>\n"
+    "</zel-behavior>\n";
+
+// The ten names in five condition lists: one look-up per element, so 10 in all.
+std::string const ALL_TEN =
+    "<pre-condition><and>"
+    "<basic-condition type=\"roleType\"><parameter name=\"side\" value=\"RIGHT\"/></basic-condition>"
+    "<basic-condition type=\"lastKicked\"><parameter name=\"teamID\" value=\"OUR\"/></basic-condition>"
+    "</and></pre-condition>\n"
+    "<pre-condition><basic-condition type=\"playMode\">"
+    "<parameter name=\"playMode\" value=\"play_on\"/><parameter name=\"playMode\" value=\"kick_in_l\"/>"
+    "</basic-condition></pre-condition>\n"
+    "<break-condition><or>"
+    "<basic-condition type=\"random\"><parameter name=\"prob\" value=\"0.3\"/></basic-condition>"
+    "<basic-condition type=\"playerDiff\"><parameter name=\"min\" value=\"1\"/>"
+    "<parameter name=\"max\" value=\"1\"/></basic-condition>"
+    "</or></break-condition>\n"
+    "<break-condition><basic-condition type=\"playModeChanged\"/></break-condition>\n"
+    "<post-condition><not><basic-condition type=\"initiative\">"
+    "<parameter name=\"initiative\" value=\"OUR\"/></basic-condition></not></post-condition>\n";
+
+std::string repoFile(std::string const& relative) {
+  std::ifstream in(std::string(KIV_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+struct Read {
+  std::unique_ptr<ZelBehavior> behavior;
+  std::string thrown;
+  std::string out;
+  std::string err;
+};
+
+class BehaviorFileTest : public ConditionTest {
+protected:
+  BehaviorFileTest() : savedId(Configuration::instance()->myId) {
+    dir.write("schema/zel-behavior.xsd", repoFile("data/schema/zel-behavior.xsd"));
+  }
+  ~BehaviorFileTest() override { Configuration::instance()->myId = savedId; }
+
+  // Reads the options' conditions as the behaviour file "field.xml", preprocessed already.
+  Read read(std::string const& conditions) {
+    dir.write("behavior/pp/field.xml.pp", HEAD + conditions + TAIL);
+    Read outcome;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    try {
+      outcome.behavior.reset(new ZelBehavior("field.xml", dir.path() + "/behavior", formation,
+                                             *reinterpret_cast<WorldModel*>(standIn), false, true, true));
+    } catch (char const* text) {
+      outcome.thrown = text;
+    }
+    outcome.out = testing::internal::GetCapturedStdout();
+    outcome.err = testing::internal::GetCapturedStderr();
+    return outcome;
+  }
+
+  TempDir dir;
+  PLAYER_ID savedId;
+  // The reader only keeps the world model's address.
+  alignas(64) unsigned char standIn[256] = {};
+};
+
+TEST_F(BehaviorFileTest, AllTenNamesLoadSilently) {
+  Read const outcome = read(ALL_TEN);
+  ASSERT_NE(outcome.behavior, nullptr) << outcome.thrown << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_THAT(outcome.out, MatchesRegex("(.|\n)*Parsing of field\\.xml successful  -  \\([0-9]+ elements\\) "
+                                        "\\(1 \\(0 basic-\\)options\\) \\(10 conditions\\)\n(.|\n)*"));
+
+  Option const& play = *outcome.behavior->rootOption;
+  ASSERT_EQ(play.preConditions.size(), 2u);
+  ASSERT_EQ(play.breakConditions.size(), 2u);
+  ASSERT_EQ(play.postConditions.size(), 1u);
+  auto const* both = dynamic_cast<AndCondition*>(play.preConditions.front());
+  ASSERT_NE(both, nullptr);
+  ASSERT_EQ(both->theSubConditions.size(), 2u);
+  EXPECT_EQ(both->theSubConditions.front()->name, "roleType");
+  EXPECT_EQ(both->theSubConditions.back()->name, "lastKicked");
+  auto const* modes = dynamic_cast<PlayModeCondition*>(play.preConditions.back());
+  ASSERT_NE(modes, nullptr);
+  EXPECT_EQ(modes->playModes, (std::list<PLAY_MODE>{PLAY_ON, KICK_IN_L}));
+  auto const* either = dynamic_cast<OrCondition*>(play.breakConditions.front());
+  ASSERT_NE(either, nullptr);
+  EXPECT_EQ(either->theSubConditions.size(), 2u);
+  EXPECT_NE(dynamic_cast<PlayModeChangedCondition*>(play.breakConditions.back()), nullptr);
+  auto const* negation = dynamic_cast<NotCondition*>(play.postConditions.front());
+  ASSERT_NE(negation, nullptr);
+  ASSERT_NE(negation->theSubCondition, nullptr);
+  EXPECT_EQ(dynamic_cast<InitiativeCondition*>(negation->theSubCondition)->initiative, 0);
+
+  // The conditions read work on a situation: a right-side player (id 14 in the
+  // shipped 4-4-2) after a kick of a team mate.
+  Configuration::instance()->myId = TEAMMATE_3;
+  Situation situation(10, 10, PLAY_ON);
+  situation.lastKickerId = TEAMMATE_5;
+  EXPECT_TRUE(play.preConditions.front()->result(situation));
+  situation.lastKickerId = OPPONENT_5;
+  EXPECT_FALSE(play.preConditions.front()->result(situation));
+}
+
+TEST_F(BehaviorFileTest, NotYetBuiltConditionIsReportedAndAddsNothing) {
+  std::string const lines = errorLine("createCondition", "unknown conditionId: intercept") +
+                            errorLine("buildCondition", "interceptkonnte kein Condition-Objekt zugewiesen werden\n");
+  Read const outcome = read(
+      "<pre-condition><basic-condition type=\"intercept\"><parameter name=\"type\" value=\"POSSIBLE\"/>"
+      "</basic-condition></pre-condition>\n"
+      "<break-condition><and><basic-condition type=\"intercept\"/>"
+      "<basic-condition type=\"playModeChanged\"/></and></break-condition>\n");
+  ASSERT_NE(outcome.behavior, nullptr) << outcome.thrown << outcome.err;
+  EXPECT_EQ(outcome.err, lines + lines);
+  Option const& play = *outcome.behavior->rootOption;
+  EXPECT_TRUE(play.preConditions.empty());
+  ASSERT_EQ(play.breakConditions.size(), 1u);
+  auto const* both = dynamic_cast<AndCondition*>(play.breakConditions.front());
+  ASSERT_NE(both, nullptr);
+  ASSERT_EQ(both->theSubConditions.size(), 1u);
+  EXPECT_EQ(both->theSubConditions.front()->name, "playModeChanged");
+  EXPECT_THAT(outcome.out, MatchesRegex("(.|\n)*\\(1 \\(0 basic-\\)options\\) \\(4 conditions\\)\n(.|\n)*"));
+}
+
+}  // namespace
