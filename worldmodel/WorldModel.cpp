@@ -191,5 +191,3 @@ int WorldModel::integrateSeeInfo(std::vector<sensedFlagStruct> const& flags, std
   seeDone = true;
   return 1;
 }
-
-void WorldModel::improveConsistency(Situation& /*situation*/, bool /*afterBodyInfo*/) {}
