@@ -262,13 +262,15 @@ TEST_F(WorldModelTest, SenseBodyReplaysOnlyConfirmedCommands) {
   struct Case {
     char const* name;
     Action action;
-    int turnCount;
+    int count;   // the sense_body's turn and dash counters
     double faceDir;
     bool lostLine;
   };
   std::vector<Case> const cases = {
       {"confirmed turn", Action(TURN, 0, 90.0), 1, turned.faceDir, false},
       {"turn whose counter did not grow", Action(TURN, 0, 90.0), 0, start, true},
+      {"confirmed dash", Action(DASH, 0, 100.0), 1, start, false},
+      {"dash whose counter did not grow", Action(DASH, 0, 100.0), 0, start, true},
       // Never replayed: an old cycle would be reported by the replay.
       {"say", Action(SAY, 999, "hi"), 1, start, false},
       {"clang", Action(CLANG, 999, 7, 8), 1, start, false},
@@ -280,7 +282,8 @@ TEST_F(WorldModelTest, SenseBodyReplaysOnlyConfirmedCommands) {
     initModel();
     model->registerSentAction(c.action);
     bodyInfoStruct info = restingBody();
-    info.turnCount = c.turnCount;
+    info.turnCount = c.count;
+    info.dashCount = c.count;
     std::string const err = stderrOf([&] { model->integrateBodyInfo(info, 0, UniTime(3, 0)); });
     EXPECT_TRUE(model->sentActions.empty());
     EXPECT_NEAR(model->situation(0).myself().faceDir, c.faceDir, kEps);
