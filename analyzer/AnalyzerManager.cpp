@@ -142,25 +142,40 @@ void AnalyzerManager::createAnalyzer(AnalyzerId::AnalyzerIdEnum id) {
 
 void AnalyzerManager::callAnalyzer(AnalyzerId::AnalyzerIdEnum id, AnalyzerId::PassIdEnum pass,
                                    Situation const& situation) {
-  if (pass != AnalyzerId::DELIBERATOR && pass != AnalyzerId::EXECUTOR) {
-    logError("callAnalyzer", "AnalyzerManager::callAnalyzer : unknown PassId");
-    return;
-  }
-  char const* const name = slotName(id);
-  if (name == nullptr) {
-    logError("callAnalyzer", "AnalyzerManager::callAnalyzer : unknown AnalyzerId");
-    return;
-  }
-  AnalyzerTemplate* const analyzer = analyzerOf(id);
-  if (analyzer == nullptr) {
-    logError("callAnalyzer", std::string(name) + " = NULL!");
-    return;
-  }
+  AnalyzerTemplate* const analyzer = analyzerForPass(id, pass);
+  if (analyzer == nullptr) return;
   if (pass == AnalyzerId::DELIBERATOR) {
     analyzer->callDeliberatorAnalyze(situation);
   } else {
     analyzer->callExecutorAnalyze(situation);
   }
+}
+
+void AnalyzerManager::callAnalyzer(AnalyzerId::AnalyzerIdEnum id, AnalyzerId::PassIdEnum pass) {
+  AnalyzerTemplate* const analyzer = analyzerForPass(id, pass);
+  if (analyzer == nullptr) return;
+  if (pass == AnalyzerId::DELIBERATOR) {
+    analyzer->callDeliberatorAnalyze();
+  } else {
+    analyzer->callExecutorAnalyze();
+  }
+}
+
+// The pass is examined first, then the id, then the slot.
+AnalyzerTemplate* AnalyzerManager::analyzerForPass(AnalyzerId::AnalyzerIdEnum id,
+                                                   AnalyzerId::PassIdEnum pass) const {
+  if (pass != AnalyzerId::DELIBERATOR && pass != AnalyzerId::EXECUTOR) {
+    logError("callAnalyzer", "AnalyzerManager::callAnalyzer : unknown PassId");
+    return nullptr;
+  }
+  char const* const name = slotName(id);
+  if (name == nullptr) {
+    logError("callAnalyzer", "AnalyzerManager::callAnalyzer : unknown AnalyzerId");
+    return nullptr;
+  }
+  AnalyzerTemplate* const analyzer = analyzerOf(id);
+  if (analyzer == nullptr) logError("callAnalyzer", std::string(name) + " = NULL!");
+  return analyzer;
 }
 
 AnalyzerTemplate* AnalyzerManager::analyzerOf(AnalyzerId::AnalyzerIdEnum id) const {

@@ -43,6 +43,8 @@ class AnalyzerManager {
   // Runs the deliberator (1) or executor (2) pass of the analyzer on the situation.
   void callAnalyzer(AnalyzerId::AnalyzerIdEnum id, AnalyzerId::PassIdEnum pass,
                     Situation const& situation);
+  // The same on the world model's newest situation.
+  void callAnalyzer(AnalyzerId::AnalyzerIdEnum id, AnalyzerId::PassIdEnum pass);
 
   AnalyzerPool& pool;
   Formation const& formation;
@@ -66,6 +68,9 @@ class AnalyzerManager {
   ViewDataAnalyzer* theViewDataAnalyzer;
 
  private:
+  // The analyzer that is to run the pass; null after the error line when there is none.
+  AnalyzerTemplate* analyzerForPass(AnalyzerId::AnalyzerIdEnum id,
+                                    AnalyzerId::PassIdEnum pass) const;
   // The analyzer of a slot, or null; unknown ids give null and no name.
   AnalyzerTemplate* analyzerOf(AnalyzerId::AnalyzerIdEnum id) const;
   static char const* slotName(AnalyzerId::AnalyzerIdEnum id);

@@ -2,6 +2,7 @@
 
 #include "player/EnumMap.h"
 #include "worldmodel/Situation.h"
+#include "worldmodel/WorldModel.h"
 
 #include <cmath>
 #include <iostream>
@@ -89,6 +90,10 @@ void AnalyzerTemplate::callExecutorAnalyze(Situation const& situation) {
   record.lastStamp = situation.creationTime;
   recordDuration(record, start, readClock(), situation.time);
 }
+
+void AnalyzerTemplate::callDeliberatorAnalyze() { callDeliberatorAnalyze(worldModel.situation()); }
+
+void AnalyzerTemplate::callExecutorAnalyze() { callExecutorAnalyze(worldModel.situation()); }
 
 AnalyzerTemplate::PassRecord AnalyzerTemplate::deliberatorRecord() {
   return PassRecord{lastDeliberatorStamp, deliberatorMeanTime, deliberatorMaxTime,

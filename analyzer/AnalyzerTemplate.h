@@ -26,6 +26,9 @@ public:
   // Run the pass unless it already ran on this (or a later) sensor time stamp.
   void callDeliberatorAnalyze(Situation const& situation);
   void callExecutorAnalyze(Situation const& situation);
+  // The same on the world model's newest situation.
+  void callDeliberatorAnalyze();
+  void callExecutorAnalyze();
 
   // The monotonic clock the timing reads; tests put a scripted clock here.
   static UniTime (*readClock)();

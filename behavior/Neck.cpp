@@ -4,6 +4,7 @@
 #include "player/Log.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
+#include "worldmodel/WorldModel.h"
 
 namespace {
 
@@ -124,6 +125,30 @@ void Neck::setNeckBehavior(NECK_BEHAVIOR behavior, NECK_ALIGNMENT alignment,
                                behavior != TO_TARGET && behavior != TO_POS &&
                                behavior != TO_PLAYER;
   acceptNeckBehavior(withoutArgument, "1", behavior, alignment, wantedOverlap);
+}
+
+void Neck::setViewBehavior(VIEW_BEHAVIOR behavior, VIEW_QUALITY quality) {
+  if (behavior < NARROW || behavior > NO_VIEW_BEHAVIOR) {
+    logError("setViewBehavior",
+             "unknown VIEW_BEHAVIOR" + std::to_string(static_cast<int>(behavior)));
+  } else {
+    viewWidth = viewWidthFor(behavior, worldModel.situation(), viewWidth);
+  }
+  viewQuality = quality;
+}
+
+Action Neck::changeViewAction() {
+  Situation const& newest = worldModel.situation();
+  Player const& me = newest.myself();
+  if (viewWidth == me.viewWidth && viewQuality == me.viewQuality) {
+    return Action(UNDEF_ACTION, newest.time);
+  }
+  return Action(CHANGE_VIEW, newest.time, viewWidth, viewQuality);
+}
+
+// The neck stays where it is until the per-cycle neck turning is in place.
+Action Neck::turnNeckAction(Action const& /*bodyAction*/) {
+  return Action(UNDEF_ACTION, worldModel.situation().time);
 }
 
 VIEW_WIDTH Neck::viewWidthFor(VIEW_BEHAVIOR behavior, Situation const& situation,

@@ -4,6 +4,7 @@
 #include "common/UniTime.h"
 #include "formation/VectorTarget.h"
 #include "player/Vector.h"
+#include "server/Action.h"
 #include "server/ServerTypes.h"
 
 #include <string>
@@ -77,6 +78,16 @@ public:
   void setNeckBehavior(NECK_BEHAVIOR behavior, NECK_ALIGNMENT alignment, double overlap,
                        PLAYER_ID player);
   void setNeckBehavior(NECK_BEHAVIOR behavior, NECK_ALIGNMENT alignment, double overlap);
+
+  // Sets the view width by the behaviour's rules on the newest situation (an unknown
+  // behaviour keeps it, with an error line) and always the quality.
+  void setViewBehavior(VIEW_BEHAVIOR behavior, VIEW_QUALITY quality);
+
+  // CHANGE_VIEW when the wanted view differs from the own player's, else the empty
+  // action; both for the newest situation's time.
+  Action changeViewAction();
+  // The turn_neck command of the cycle for the body command that goes with it.
+  Action turnNeckAction(Action const& bodyAction);
 
   // The view width that a behaviour asks for in a situation; `current` for an
   // unknown behaviour.

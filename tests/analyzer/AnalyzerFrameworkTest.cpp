@@ -8,6 +8,7 @@
 #include "player/EnumMap.h"
 #include "player/Log.h"
 #include "worldmodel/Situation.h"
+#include "worldmodel/WorldModel.h"
 
 #include <gtest/gtest.h>
 
@@ -342,6 +343,43 @@ TEST_F(AnalyzerFrameworkTest, EachPlaceholderCarriesItsId) {
     ASSERT_NE(at, std::string::npos) << name;
     from = at + 1;
   }
+}
+
+TEST_F(AnalyzerFrameworkTest, CallWithoutSituationRunsOnTheNewestOne) {
+  WorldModel model;
+  model.history.push_back(situationAt(50, UniTime(30, 0)));
+  model.history.push_back(situationAt(51, UniTime(31, 0)));
+  AnalyzerManager* manager = new AnalyzerManager(pool, standInFormation(), model);
+  manager->createAnalyzer(AnalyzerId::ASSIST);
+  // The scripted clock makes each pass 1 ms long.
+  clockReadings = {UniTime(0, 0), UniTime(0, 1000000), UniTime(1, 0), UniTime(1, 1000000)};
+  manager->callAnalyzer(AnalyzerId::ASSIST, AnalyzerId::DELIBERATOR);
+  manager->callAnalyzer(AnalyzerId::ASSIST, AnalyzerId::DELIBERATOR);
+  manager->callAnalyzer(AnalyzerId::ASSIST, AnalyzerId::EXECUTOR);
+  AssistAnalyzer const& assist = *manager->theAssistAnalyzer;
+  EXPECT_EQ(assist.deliberatorCalls, 1);
+  EXPECT_EQ(assist.executorCalls, 1);
+  EXPECT_EQ(assist.lastDeliberatorStamp, UniTime(31, 0));
+  EXPECT_EQ(assist.deliberatorMaxCycle, 51);
+  EXPECT_EQ(assist.executorMaxCycle, 51);
+
+  struct Case {
+    int id;
+    int pass;
+    std::string text;
+  };
+  Case const cases[] = {
+      {AnalyzerId::MARK, AnalyzerId::EXECUTOR, "theMarkAnalyzer = NULL!"},
+      {AnalyzerId::ASSIST, AnalyzerId::BOTH, "AnalyzerManager::callAnalyzer : unknown PassId"},
+      {18, AnalyzerId::DELIBERATOR, "AnalyzerManager::callAnalyzer : unknown AnalyzerId"},
+  };
+  for (Case const& c : cases) {
+    ::testing::internal::CaptureStderr();
+    manager->callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(c.id),
+                          static_cast<AnalyzerId::PassIdEnum>(c.pass));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), errorLine("callAnalyzer", c.text));
+  }
+  summaryOf(manager);
 }
 
 }  // namespace

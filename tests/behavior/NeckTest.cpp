@@ -6,6 +6,7 @@
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
+#include "worldmodel/WorldModel.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,102 @@ TEST_F(NeckTest, ViewWidthOfAnUndefinedBallOrAnUnknownBehaviour) {
               VIEW_NARROW)
         << unknown;
   }
+}
+
+// The newest situation of a world model decides the view width and the commands.
+class NeckWithWorldModelTest : public NeckTest {
+protected:
+  void setNewest(Situation const& situation) {
+    model.history.clear();
+    model.history.push_back(situation);
+  }
+  WorldModel model;
+};
+
+TEST_F(NeckWithWorldModelTest, ViewBehaviourSetsTheWidthFromTheNewestSituation) {
+  Neck neck(model, standInFormation(), pool);
+  struct Case {
+    Neck::VIEW_BEHAVIOR behavior;
+    double ballX;
+    bool opponentAtBall;
+    VIEW_WIDTH width;
+  };
+  Case const cases[] = {
+      {Neck::AUTO_WIDTH, 10.0, false, VIEW_NARROW},
+      {Neck::AUTO_WIDTH, 20.0, false, VIEW_NORMAL},
+      {Neck::AUTO_WIDTH, 20.0, true, VIEW_NARROW},
+      {Neck::AUTO_WIDTH, 60.0, false, VIEW_WIDE},
+      {Neck::INTERCEPT_WIDTH, 20.0, true, VIEW_NARROW},
+      {Neck::INTERCEPT_WIDTH, 40.0, true, VIEW_NORMAL},
+      {Neck::GOALIE_POSITION_WIDTH, 40.0, false, VIEW_WIDE},
+      {Neck::NARROW, 60.0, false, VIEW_NARROW},
+  };
+  for (Case const& c : cases) {
+    Situation s = situationWithBall(Vector(c.ballX, 0.0));
+    if (c.opponentAtBall) s.setPlayer(player(OPPONENT_4, Vector(c.ballX, 0.5)));
+    setNewest(s);
+    neck.setViewBehavior(c.behavior, VIEW_LOW);
+    EXPECT_EQ(neck.viewWidth, c.width) << c.behavior << " ball " << c.ballX;
+    EXPECT_EQ(neck.viewQuality, VIEW_LOW);
+  }
+}
+
+TEST_F(NeckWithWorldModelTest, UnknownViewBehaviourKeepsTheWidthButSetsTheQuality) {
+  setNewest(situationWithBall(Vector(10.0, 0.0)));
+  for (int unknown : {7, 42, -1}) {
+    Neck neck(model, standInFormation(), pool);
+    neck.viewWidth = VIEW_WIDE;
+    neck.viewQuality = VIEW_LOW;
+    ::testing::internal::CaptureStderr();
+    neck.setViewBehavior(static_cast<Neck::VIEW_BEHAVIOR>(unknown), VIEW_HIGH);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "EE: player(7) function(setViewBehavior) : unknown VIEW_BEHAVIOR" +
+                  std::to_string(unknown) + "\n");
+    EXPECT_EQ(neck.viewWidth, VIEW_WIDE);
+    EXPECT_EQ(neck.viewQuality, VIEW_HIGH);
+  }
+}
+
+TEST_F(NeckWithWorldModelTest, ChangeViewOnlyWhenTheWantedViewDiffers) {
+  struct Case {
+    VIEW_WIDTH wantedWidth;
+    VIEW_QUALITY wantedQuality;
+    ACTION_ID command;
+  };
+  // The own player has the normal width and the high quality.
+  Case const cases[] = {{VIEW_NORMAL, VIEW_HIGH, UNDEF_ACTION},
+                        {VIEW_WIDE, VIEW_HIGH, CHANGE_VIEW},
+                        {VIEW_NORMAL, VIEW_LOW, CHANGE_VIEW},
+                        {VIEW_NARROW, VIEW_LOW, CHANGE_VIEW}};
+  Situation older = situationWithBall(Vector(5.0, 0.0));
+  older.time = 41;
+  Situation newest = situationWithBall(Vector(5.0, 0.0));
+  newest.time = 42;
+  model.history.clear();
+  model.history.push_back(older);
+  model.history.push_back(newest);
+  for (Case const& c : cases) {
+    Neck neck(model, standInFormation(), pool);
+    neck.viewWidth = c.wantedWidth;
+    neck.viewQuality = c.wantedQuality;
+    Action const action = neck.changeViewAction();
+    EXPECT_EQ(action.type, c.command) << c.wantedWidth << "/" << c.wantedQuality;
+    EXPECT_EQ(action.cycle, 42);
+    if (c.command == CHANGE_VIEW) {
+      EXPECT_EQ(action.viewWidth, c.wantedWidth);
+      EXPECT_EQ(action.viewQuality, c.wantedQuality);
+    }
+  }
+}
+
+TEST_F(NeckWithWorldModelTest, TurnNeckGivesTheEmptyCommandForNow) {
+  Situation newest = situationWithBall(Vector(5.0, 0.0));
+  newest.time = 17;
+  setNewest(newest);
+  Neck neck(model, standInFormation(), pool);
+  Action const action = neck.turnNeckAction(Action(DASH, 17, 100.0));
+  EXPECT_EQ(action.type, UNDEF_ACTION);
+  EXPECT_EQ(action.cycle, 17);
 }
 
 }  // namespace
