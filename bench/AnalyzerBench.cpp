@@ -1,6 +1,7 @@
 #include "analyzer/AnalyzerManager.h"
 #include "analyzer/AnalyzerPool.h"
 #include "worldmodel/Situation.h"
+#include "worldmodel/WorldModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +21,8 @@ void BM_PoolDoubleSymbolLookup(benchmark::State& state) {
 void BM_CallAnalyzerSkipPath(benchmark::State& state) {
   AnalyzerPool pool;
   alignas(64) static unsigned char standIn[64];  // handed on, never read by the placeholders
-  AnalyzerManager manager(pool, *reinterpret_cast<Formation const*>(standIn),
-                          *reinterpret_cast<WorldModel const*>(standIn));
+  WorldModel const model;
+  AnalyzerManager manager(pool, *reinterpret_cast<Formation const*>(standIn), model);
   manager.createAnalyzer(AnalyzerId::INTERCEPT);
   Situation const situation(1, 1, PLAY_ON);
   manager.callAnalyzer(AnalyzerId::INTERCEPT, AnalyzerId::DELIBERATOR, situation);

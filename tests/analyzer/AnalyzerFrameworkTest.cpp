@@ -19,12 +19,15 @@
 
 namespace {
 
-// The framework only hands the formation and the world model on; the placeholder
-// analyzers never read them, so an untouched stand-in object serves here.
+// The framework only hands the formation on; the placeholder analyzers never read
+// it, so an untouched stand-in object serves here.
 alignas(64) unsigned char standInStorage[64];
 Formation const& standInFormation() { return *reinterpret_cast<Formation const*>(standInStorage); }
-WorldModel const& standInWorldModel() {
-  return *reinterpret_cast<WorldModel const*>(standInStorage);
+
+// An empty world model: the passes tested with situations of their own never read it.
+WorldModel const& emptyWorldModel() {
+  static WorldModel const model;
+  return model;
 }
 
 // A clock that answers with scripted readings, so that pass durations are exact.
@@ -45,7 +48,7 @@ Situation situationAt(int time, UniTime stamp) {
 class CountingAnalyzer : public AnalyzerTemplate {
 public:
   explicit CountingAnalyzer(AnalyzerPool& pool)
-      : AnalyzerTemplate(pool, standInFormation(), standInWorldModel()) {
+      : AnalyzerTemplate(pool, standInFormation(), emptyWorldModel()) {
     id = AnalyzerId::ASSIST;
   }
   void deliberatorAnalyze(Situation const&) override { ++deliberatorRuns; }
@@ -132,7 +135,7 @@ TEST_F(AnalyzerFrameworkTest, PassNamesAreTheThreeExactWords) {
 }
 
 TEST_F(AnalyzerFrameworkTest, CreateKeepsTheFirstAnalyzerAndRefusesUnknownIds) {
-  auto* manager = new AnalyzerManager(pool, standInFormation(), standInWorldModel());
+  auto* manager = new AnalyzerManager(pool, standInFormation(), emptyWorldModel());
   manager->createAnalyzer(AnalyzerId::INTERCEPT);
   InterceptAnalyzer* const first = manager->theInterceptAnalyzer;
   ASSERT_NE(first, nullptr);
@@ -157,7 +160,7 @@ TEST_F(AnalyzerFrameworkTest, CreateKeepsTheFirstAnalyzerAndRefusesUnknownIds) {
 }
 
 TEST_F(AnalyzerFrameworkTest, CallReportsBadPassesIdsAndMissingAnalyzers) {
-  AnalyzerManager manager(pool, standInFormation(), standInWorldModel());
+  AnalyzerManager manager(pool, standInFormation(), emptyWorldModel());
   manager.createAnalyzer(AnalyzerId::ASSIST);
   Situation const s = situationAt(10, UniTime(5, 0));
   struct Case {
@@ -185,7 +188,7 @@ TEST_F(AnalyzerFrameworkTest, CallReportsBadPassesIdsAndMissingAnalyzers) {
   EXPECT_EQ(manager.theAssistAnalyzer->executorCalls, 0);
 
   // Every slot has its own name in the missing-analyzer line.
-  AnalyzerManager empty(pool, standInFormation(), standInWorldModel());
+  AnalyzerManager empty(pool, standInFormation(), emptyWorldModel());
   for (int id = 1; id <= 17; ++id) {
     ::testing::internal::CaptureStderr();
     empty.callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id), AnalyzerId::DELIBERATOR, s);
@@ -195,7 +198,7 @@ TEST_F(AnalyzerFrameworkTest, CallReportsBadPassesIdsAndMissingAnalyzers) {
 }
 
 TEST_F(AnalyzerFrameworkTest, CallRunsTheRequestedPassOfTheRequestedAnalyzer) {
-  AnalyzerManager manager(pool, standInFormation(), standInWorldModel());
+  AnalyzerManager manager(pool, standInFormation(), emptyWorldModel());
   manager.createAnalyzer(AnalyzerId::ASSIST);
   manager.createAnalyzer(AnalyzerId::INTERCEPT);
   Situation const s = situationAt(10, UniTime(5, 0));
@@ -277,7 +280,7 @@ TEST_F(AnalyzerFrameworkTest, MeanCarriesAFullSecondOfNanoseconds) {
 }
 
 TEST_F(AnalyzerFrameworkTest, SummariesFollowTheIdOrder) {
-  auto* manager = new AnalyzerManager(pool, standInFormation(), standInWorldModel());
+  auto* manager = new AnalyzerManager(pool, standInFormation(), emptyWorldModel());
   manager->createAnalyzer(AnalyzerId::VIEW_DATA);
   manager->createAnalyzer(AnalyzerId::ASSIST);
   std::string const output = summaryOf(manager);
@@ -296,7 +299,7 @@ std::vector<unsigned char> imageOf(AnalyzerPool const& pool) {
 
 TEST_F(AnalyzerFrameworkTest, ConstructorsSetTheirStartValuesAndNothingElse) {
   std::vector<unsigned char> const fresh = imageOf(pool);
-  AnalyzerManager* manager = new AnalyzerManager(pool, standInFormation(), standInWorldModel());
+  AnalyzerManager* manager = new AnalyzerManager(pool, standInFormation(), emptyWorldModel());
   for (int id = 1; id <= 17; ++id) manager->createAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id));
 
   EXPECT_EQ(pool.MarkBallLength, 2.0);
@@ -334,7 +337,7 @@ TEST_F(AnalyzerFrameworkTest, ConstructorsSetTheirStartValuesAndNothingElse) {
 }
 
 TEST_F(AnalyzerFrameworkTest, EachPlaceholderCarriesItsId) {
-  AnalyzerManager* manager = new AnalyzerManager(pool, standInFormation(), standInWorldModel());
+  AnalyzerManager* manager = new AnalyzerManager(pool, standInFormation(), emptyWorldModel());
   for (int id = 1; id <= 17; ++id) manager->createAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id));
   std::string const output = summaryOf(manager);
   std::size_t from = 0;

@@ -19,11 +19,14 @@ namespace {
 
 PLAYER_ID const ME = TEAMMATE_5;
 
-// The neck only hands the formation and the world model on in what is tested here.
+// The neck only hands the formation on to its target, which never reads it here.
 alignas(64) unsigned char standInStorage[64];
 Formation const& standInFormation() { return *reinterpret_cast<Formation const*>(standInStorage); }
-WorldModel const& standInWorldModel() {
-  return *reinterpret_cast<WorldModel const*>(standInStorage);
+
+// An empty world model for what does not read the newest situation.
+WorldModel const& emptyWorldModel() {
+  static WorldModel const model;
+  return model;
 }
 
 class NeckTest : public ::testing::Test {
@@ -86,7 +89,7 @@ std::string refusal(std::string const& form, int behavior) {
 }
 
 TEST_F(NeckTest, StartsLookingStraightWithNormalHighView) {
-  Neck const neck(standInWorldModel(), standInFormation(), pool);
+  Neck const neck(emptyWorldModel(), standInFormation(), pool);
   EXPECT_EQ(neck.neckBehavior, Neck::TO_CENTER);
   EXPECT_EQ(neck.neckAlignment, Neck::CENTER);
   EXPECT_EQ(neck.viewWidth, VIEW_NORMAL);
@@ -150,7 +153,7 @@ TEST_F(NeckTest, EachSetterFormTakesOnlyItsBehaviours) {
   // form: 1 none, 2 player, 3 target, 4 position
   for (int form = 1; form <= 4; ++form) {
     for (int behavior = -1; behavior <= 14; ++behavior) {
-      Neck neck(standInWorldModel(), standInFormation(), pool);
+      Neck neck(emptyWorldModel(), standInFormation(), pool);
       neck.setNeckBehavior(Neck::TO_BALL, Neck::LEFT, 30.0);
       auto const b = static_cast<Neck::NECK_BEHAVIOR>(behavior);
       bool accepted = false;
@@ -196,7 +199,7 @@ TEST_F(NeckTest, EachSetterFormTakesOnlyItsBehaviours) {
 }
 
 TEST_F(NeckTest, RefusedPlayerFormWithToPos) {
-  Neck neck(standInWorldModel(), standInFormation(), pool);
+  Neck neck(emptyWorldModel(), standInFormation(), pool);
   ::testing::internal::CaptureStderr();
   neck.setNeckBehavior(Neck::TO_POS, Neck::CENTER, 10.0, TEAMMATE_3);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -207,7 +210,7 @@ TEST_F(NeckTest, RefusedPlayerFormWithToPos) {
 }
 
 TEST_F(NeckTest, MissingOverlapMeansTheDefault) {
-  Neck neck(standInWorldModel(), standInFormation(), pool);
+  Neck neck(emptyWorldModel(), standInFormation(), pool);
   struct Case {
     double overlap;
     double stored;
