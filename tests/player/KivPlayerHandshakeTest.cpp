@@ -137,9 +137,11 @@ TEST(KivPlayerHandshake, EntersTheFieldAndLeavesThroughTheReplyPort) {
   EXPECT_EQ(countOf(result.out, "<< Effectors::connect: <-- (init r 7 before_kick_off)\n"), 1u) << result.out;
   std::size_t const end = result.out.find(AGENT_END);
   ASSERT_NE(end, std::string::npos) << result.out;
-  // Only singletons' farewell lines follow the Agent's part.
+  // Only singletons' and factories' farewell lines follow the Agent's part.
   std::string const rest = result.out.substr(end + AGENT_END.size());
-  EXPECT_TRUE(std::regex_match(rest, std::regex("(<< destroying [A-Za-z]+ Singleton\n)*"))) << rest;
+  EXPECT_TRUE(std::regex_match(
+      rest, std::regex("(<< destroying [A-Za-z]+ Singleton\n)*(<< destroying [A-Za-z]+ \\(S\\)\n)*")))
+      << rest;
 }
 
 TEST(KivPlayerHandshake, GoalieInitAndRefusedReplies) {

@@ -109,7 +109,9 @@ TEST(KivPlayer, HelpPrintsUsageAndExitsWithOne) {
   EXPECT_EQ(result.exitStatus, 1) << result.describe();
   EXPECT_EQ(result.err, NO_PLAYER_CONF);
 
-  std::string out = fromBanner(result.out);
+  // The plug-ins' factories are built before main and so are destroyed last.
+  std::string out = std::regex_replace(fromBanner(result.out),
+                                       std::regex("(<< destroying [A-Za-z]+ \\(S\\)\n)+$"), "");
   std::string head = BANNER + ">> creating Log Singleton\nUsage: kiv-player [options]\n";
   ASSERT_EQ(out.substr(0, head.size()), head) << result.describe();
   std::string tail = "<< destroying Log Singleton\n<< destroying Configuration Singleton\n";
