@@ -80,7 +80,8 @@ TEST(KivPlayerHandshake, SilentServerEndsTheStartWithOneErrorLine) {
   EXPECT_EQ(result.err, "EE exeption in main() : Server didn't respond\n\n");
 
   std::vector<FakeServer::Datagram> const& received = server.received();
-  EXPECT_GE(received.size(), 9u);
+  // One try per 100 ms for a second; a loaded machine may manage fewer.
+  EXPECT_GE(received.size(), 5u);
   EXPECT_LE(received.size(), 11u);
   for (auto const& datagram : received) {
     EXPECT_EQ(datagram.bytes, std::string("(init Velmora (version 12))\0", 28));

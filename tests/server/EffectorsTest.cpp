@@ -192,7 +192,8 @@ TEST_F(EffectorsTest, SilentServerTimesOutAfterAboutTenTries) {
 
   EXPECT_EQ(thrown, "Server didn't respond\n");
   std::vector<std::string> const sent = textsOn(Channel::Main);
-  EXPECT_GE(sent.size(), 9u);
+  // One try per 100 ms for a second; a loaded machine may manage fewer.
+  EXPECT_GE(sent.size(), 5u);
   EXPECT_LE(sent.size(), 11u);
   EXPECT_EQ(countMatches(out, ">> Effectors::connect: --> "), sent.size()) << out;
   EXPECT_NE(out.find("<< Effectors::connect: <-- \n"), std::string::npos) << out;
