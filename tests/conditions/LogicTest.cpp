@@ -65,7 +65,9 @@ TEST_F(LogicTest, ListsStopAtTheFirstDecidingChild) {
     SCOPED_TRACE(std::string(row.type) + " of " + std::to_string(row.values.size()));
     asked.clear();
     std::vector<Condition*> children;
-    for (std::size_t i = 0; i < row.values.size(); ++i) children.push_back(probe("c" + std::to_string(i), row.values[i]));
+    for (std::size_t i = 0; i < row.values.size(); ++i) {
+      children.push_back(probe("c" + std::to_string(i), row.values[i]));
+    }
     std::unique_ptr<Condition> condition = list(row.type, children);
     EXPECT_EQ(condition->result(situation), row.result);
     EXPECT_EQ(asked, row.asked);
