@@ -1,0 +1,50 @@
+#include "player/Timer.h"
+
+#include "server/Action.h"
+#include "server/Effectors.h"
+#include "worldmodel/WorldModel.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+std::atomic<bool> Timer::continueLoop(true);
+
+namespace {
+
+void failSigaction() {
+  int const error = errno;
+  std::cerr << "Error sigaction --> errno = " << error << " - " << std::strerror(error) << std::endl;
+  std::exit(-1);
+}
+
+}  // namespace
+
+Timer::Timer(Sensors& sensorsRef, Effectors& effectorsRef, ZelBehavior& behaviorRef, WorldModel& worldModelRef)
+    : sensors(sensorsRef),
+      effectors(effectorsRef),
+      behavior(behaviorRef),
+      worldModel(worldModelRef),
+      oldSigIntAction(),
+      sendUndefActions(true) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = &Timer::sigIntHandler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  if (sigaction(SIGINT, &action, &oldSigIntAction) != 0) failSigaction();
+}
+
+Timer::~Timer() {
+  if (sigaction(SIGINT, &oldSigIntAction, nullptr) != 0) failSigaction();
+}
+
+int Timer::interrupt() { return 0; }
+
+void Timer::sendAction(Action const& action) {
+  if (!sendUndefActions && action.type == UNDEF_ACTION) return;
+  if (effectors.sendCommand(action)) worldModel.registerSentAction(action);
+}
+
+void Timer::sigIntHandler(int) { continueLoop = false; }
