@@ -1,0 +1,111 @@
+#include "tests/timer/TimerRig.h"
+
+#include "behavior/BasicOption.h"
+#include "behavior/BasicOptionFactory.h"
+#include "player/Configuration.h"
+#include "player/Log.h"
+#include "player/TableData.h"
+#include "support/FixtureFile.h"
+#include "support/FixturePath.h"
+#include "worldmodel/Field.h"
+#include "worldmodel/Situation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Dashes in every cycle.
+class ProbeDashOption : public BasicOption {
+public:
+  explicit ProbeDashOption(std::string const& name) : BasicOption(name) {}
+  void setParameter(std::string, std::string) override {}
+  Action execute(Situation const& situation, Neck&) override { return Action(DASH, situation.time, 40.0); }
+};
+
+BasicOption* createProbeDash(std::string const& name, AnalyzerPool&, Formation const&) {
+  return new ProbeDashOption(name);
+}
+
+bool const probeRegistered = BasicOptionFactory::instance()->registerOption("timerProbeDash", createProbeDash);
+
+}  // namespace
+
+std::vector<std::string> recordedParameters(std::string const& fixture) {
+  std::vector<std::string> messages;
+  for (std::string const& message : FixtureFile::read(fixturePath(fixture)).fromServer()) {
+    if (message.rfind("(server_param", 0) == 0 || message.rfind("(player_", 0) == 0) messages.push_back(message);
+  }
+  return messages;
+}
+
+std::string TimerRig::probeOptions() {
+  return "<basic-option name=\"dash\" type=\"timerProbeDash\" say-strategy=\"BALL\">"
+         "<neck-control behavior=\"TO_BALL\"/></basic-option>";
+}
+
+TimerRig::TimerRig(FakeServer& server, std::string const& options, std::function<void()> const& adjust) {
+  EXPECT_TRUE(probeRegistered);
+  Configuration* config = Configuration::instance();
+  config->playingSide = 0;
+  config->myId = static_cast<PLAYER_ID>(13);
+  config->playerNumber = 2;
+  config->synchSeeConfirmed = false;
+  Log::instance()->playerNumber = 2;
+  Timer::continueLoop = true;
+
+  communicator = std::make_unique<ServerCommunicator>("127.0.0.1", server.port());
+  communicator->setSocketNonBlock(true);
+  effectors = std::make_unique<Effectors>(*communicator);
+  sensors = std::make_unique<Sensors>(*communicator);
+  for (std::string const& message : recordedParameters("normal/player-field.txt")) sensors->parseSensoryData(message);
+  if (adjust) adjust();
+
+  Field::init();
+  TableData::initTables();
+  worldModel = std::make_unique<WorldModel>();
+  EXPECT_TRUE(worldModel->init());
+  formation = std::make_unique<Formation>("default.xml", data.formationDir(), false, true, false);
+  worldModel->setFormationPtr(formation.get());
+  data.writeBehavior("probe.xml", TeamDataDir::behaviorDocument(options));
+  behavior = std::make_unique<ZelBehavior>("probe.xml", data.behaviorDir(), *formation, *worldModel, false, true,
+                                           false);
+}
+
+TimerRig::~TimerRig() {
+  behavior.reset();
+  formation.reset();
+  worldModel.reset();
+  sensors.reset();
+  effectors.reset();
+  communicator.reset();
+  Configuration::instance()->synchSeeConfirmed = false;
+  Timer::continueLoop = true;
+}
+
+LoopThread::LoopThread(Timer& timer) : endedFuture(ended.get_future()), thread([this, &timer] {
+  timer.mainLoop();
+  ended.set_value();
+}) {}
+
+LoopThread::~LoopThread() {
+  if (thread.joinable()) join(std::chrono::milliseconds(0));
+}
+
+bool LoopThread::join(std::chrono::milliseconds deadline) {
+  bool const endedInTime = endedFuture.wait_for(deadline) == std::future_status::ready;
+  if (!endedInTime) Timer::continueLoop = false;
+  if (thread.joinable()) thread.join();
+  return endedInTime;
+}
+
+bool isBodyCommand(std::string const& text) {
+  std::string const kind = commandKind(text);
+  return kind == "dash" || kind == "turn" || kind == "kick" || kind == "tackle" || kind == "move" ||
+         kind == "catch";
+}
+
+std::string commandKind(std::string const& text) {
+  if (text.empty() || text[0] != '(') return "";
+  std::size_t const end = text.find_first_of(" )", 1);
+  return text.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+}

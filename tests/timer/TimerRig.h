@@ -1,0 +1,71 @@
+#ifndef KIV_TESTS_TIMER_TIMERRIG_H
+#define KIV_TESTS_TIMER_TIMERRIG_H
+
+#include "behavior/ZelBehavior.h"
+#include "formation/Formation.h"
+#include "player/Timer.h"
+#include "server/Effectors.h"
+#include "server/Sensors.h"
+#include "server/ServerCommunicator.h"
+#include "support/FakeServer.h"
+#include "support/TeamDataDir.h"
+#include "worldmodel/WorldModel.h"
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Everything a timer works on, built in this process as the Agent builds it:
+// a link to the fake server (commands go to its Main socket), Sensors that
+// have read the recorded start-up parameters of normal/player-field.txt, the
+// world model of player 2 on the left side, the team's formation and a
+// behaviour engine on a small behaviour file.
+class TimerRig {
+public:
+  // `options`: the children of the behaviour's root choice. `adjust` runs
+  // after the recorded parameters were read, before the world model is built.
+  explicit TimerRig(FakeServer& server, std::string const& options = probeOptions(),
+                    std::function<void()> const& adjust = {});
+  ~TimerRig();
+
+  // One option that dashes every cycle, turns the neck to the ball and says
+  // where the ball is.
+  static std::string probeOptions();
+
+  TeamDataDir data;
+  std::unique_ptr<ServerCommunicator> communicator;
+  std::unique_ptr<Effectors> effectors;
+  std::unique_ptr<Sensors> sensors;
+  std::unique_ptr<WorldModel> worldModel;
+  std::unique_ptr<Formation> formation;
+  std::unique_ptr<ZelBehavior> behavior;
+};
+
+// Runs a timer's main loop on a thread of its own.
+class LoopThread {
+public:
+  explicit LoopThread(Timer& timer);
+  ~LoopThread();
+  // Waits until the loop has returned; after `deadline` the loop is asked to
+  // stop (it ends within the server-silence limit) and false is returned.
+  bool join(std::chrono::milliseconds deadline);
+
+private:
+  std::promise<void> ended;
+  std::future<void> endedFuture;
+  std::thread thread;
+};
+
+// The start-up messages (server_param, player_param, player_type) of a recording.
+std::vector<std::string> recordedParameters(std::string const& fixture);
+
+// Body commands: dash, turn, kick, tackle, move, catch.
+bool isBodyCommand(std::string const& text);
+// The command's keyword: "(turn_neck 10)" -> "turn_neck"; "(pointto off)" -> "pointto".
+std::string commandKind(std::string const& text);
+
+#endif
