@@ -1,0 +1,174 @@
+#include "tests/actlets/ActletTestSupport.h"
+
+#include "behavior/BasicOptionFactory.h"
+#include "player/Log.h"
+#include "player/Math.h"
+#include "player/TableData.h"
+#include "support/TempDir.h"
+#include "worldmodel/Field.h"
+#include "worldmodel/PlayerTypes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+std::string repoFile(std::string const& relative) {
+  std::ifstream in(std::string(KIV_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  EXPECT_TRUE(in.good()) << "cannot read " << relative;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void describe(std::ostream& out, char const* label, Vector const& v) { out << label << ' ' << v.x << ' ' << v.y << '\n'; }
+
+void describe(std::ostream& out, char const* label, confidence const& c) {
+  out << label << ' ' << c.time << ' ' << c.deviation << ' ' << c.reliability << '\n';
+}
+
+void describe(std::ostream& out, char const* label, Ball const& ball) {
+  out << label << '\n';
+  describe(out, " pos", ball.pos);
+  describe(out, " vel", ball.vel);
+  describe(out, " posConf", ball.posConf);
+  describe(out, " velConf", ball.velConf);
+}
+
+void describe(std::ostream& out, Player const& p) {
+  out << "player " << p.id << " face " << p.faceDir << " body " << p.bodyDir << " arm " << p.arm.mode << ' '
+      << p.arm.direction << ' ' << p.arm.target.x << ' ' << p.arm.target.y << ' ' << p.arm.timer << " attention "
+      << p.attentionId << " tackle " << p.tackleTimer << " view " << p.viewWidth << ' ' << p.viewQuality
+      << " stamina " << p.stamina << ' ' << p.effort << ' ' << p.recovery << " goalie " << p.goalie << " seen "
+      << p.posSeen << p.velSeen << '\n';
+  describe(out, " pos", p.pos);
+  describe(out, " vel", p.vel);
+  describe(out, " numberConf", p.numberConf);
+  describe(out, " teamConf", p.teamConf);
+  describe(out, " posConf", p.posConf);
+  describe(out, " velConf", p.velConf);
+  describe(out, " faceDirConf", p.faceDirConf);
+  describe(out, " bodyDirConf", p.bodyDirConf);
+  describe(out, " pointToConf", p.pointToConf);
+  describe(out, " staminaConf", p.staminaConf);
+}
+
+}  // namespace
+
+std::string errorLine(std::string const& function, std::string const& text) {
+  return "EE: player(7) function(" + function + ") : " + text + "\n";
+}
+
+Formation const& shippedFormation() {
+  static TempDir folder;
+  static std::unique_ptr<Formation> formation;
+  if (!formation) {
+    folder.write("schema/kiv-formation.xsd", repoFile("data/schema/kiv-formation.xsd"));
+    folder.write("formations/pp/.keep", "");
+    folder.write("formations/default.xml", repoFile("data/formations/default.xml"));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    try {
+      formation.reset(new Formation("default.xml", folder.path() + "/formations", false, true, false));
+    } catch (char const* text) {
+      ADD_FAILURE() << "default.xml unreadable: " << text;
+    }
+    testing::internal::GetCapturedStdout();
+    std::string const err = testing::internal::GetCapturedStderr();
+    if (!formation) {
+      ADD_FAILURE() << err;
+      std::abort();
+    }
+  }
+  return *formation;
+}
+
+std::string describeSituation(Situation const& s) {
+  std::ostringstream out;
+  out.precision(17);
+  out << "step " << s.simStep << " time " << s.time << " mode " << s.playMode << " initiative " << s.initiative
+      << " lastKicker " << s.lastKickerId << " catchBan " << s.theCyclesUntilBallCatchable << " scores "
+      << s.scores[0] << ' ' << s.scores[1] << " lastModeChange " << s.lastPlayModeChange << " changes "
+      << s.changeCounter << " flags " << s.ballPosUpdated << s.ballVelUpdated << s.seeIntegrated
+      << s.ballCollision << '\n';
+  out << "cache " << s.cacheValid << ' ' << s.nearestTeammateIndex << ' ' << s.secondNearestTeammateIndex << ' '
+      << s.nearestOpponentIndex << ' ' << s.secondNearestOpponentIndex << ' ' << s.opponentRestingBallIndex;
+  for (int step : s.steps) out << ' ' << step;
+  out << '\n';
+  out << "body " << s.bodyInfo.stamina << ' ' << s.bodyInfo.effort << ' ' << s.bodyInfo.kickCount << ' '
+      << s.bodyInfo.dashCount << ' ' << s.bodyInfo.turnCount << ' ' << s.bodyInfo.catchCount << ' '
+      << s.bodyInfo.moveCount << ' ' << s.bodyInfo.tackleCount << '\n';
+  describe(out, "selfCorrection", s.selfCorrection);
+  describe(out, "ball", s.ball);
+  describe(out, "relBall", s.relBall);
+  for (Player const& p : s.players) describe(out, p);
+  return out.str();
+}
+
+ActletTest::ActletTest()
+    : conf(Configuration::instance()),
+      savedId(conf->myId),
+      savedSide(conf->playingSide),
+      savedSynchSee(conf->synchSeeConfirmed),
+      pool(),
+      formation(shippedFormation()),
+      worldModel(),
+      neck(worldModel, formation, pool) {
+  Log::instance()->playerNumber = 7;
+  conf->playerNumber = 7;
+  conf->setDefaultServerParameters();
+  conf->myId = ME;
+  conf->playingSide = 0;
+  conf->synchSeeConfirmed = false;
+  Math::instance();
+  PlayerTypes* const types = PlayerTypes::instance();
+  std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
+  types->init();
+  TableData::initTables();
+  Field::init();
+}
+
+ActletTest::~ActletTest() {
+  conf->myId = savedId;
+  conf->playingSide = savedSide;
+  conf->synchSeeConfirmed = savedSynchSee;
+  conf->setDefaultServerParameters();
+}
+
+std::unique_ptr<BasicOption> ActletTest::create(std::string const& type, std::string const& name) {
+  std::unique_ptr<BasicOption> option(BasicOptionFactory::instance()->createBasicOption(type, name, pool, formation));
+  EXPECT_NE(option, nullptr) << type;
+  return option;
+}
+
+std::unique_ptr<BasicOption> ActletTest::make(std::string const& type, ParameterList const& parameters) {
+  std::unique_ptr<BasicOption> option = create(type);
+  if (!option) return option;
+  std::string const err = stderrOf([&] {
+    for (auto const& parameter : parameters) option->setParameter(parameter.first, parameter.second);
+  });
+  EXPECT_EQ(err, "") << type;
+  return option;
+}
+
+Player ActletTest::player(PLAYER_ID id, Vector const& pos, double bodyDir, VIEW_WIDTH width) {
+  confidence const sure(100, 0.0, 1.0);
+  return Player(id, pos, Vector(0.0, 0.0), bodyDir, bodyDir, pointToStruct(), UNDEF_PLAYER, 0, width, VIEW_HIGH,
+                4000.0, 1.0, 1.0, false, sure, sure, sure, sure, sure, sure, sure, sure, true, true);
+}
+
+Situation ActletTest::situation(Vector const& me, double bodyDir, Vector const& ball, Vector const& ballVel) {
+  confidence const sure(100, 0.0, 1.0);
+  Situation s(100, 100, PLAY_ON);
+  s.setPlayer(player(ME, me, bodyDir));
+  s.setBall(Ball(ball, ballVel, sure, sure));
+  return s;
+}
+
+void ActletTest::showToNeck(Situation const& newest) {
+  worldModel.history.clear();
+  worldModel.history.push_back(newest);
+}

@@ -1,0 +1,136 @@
+#include "behavior/BasicOptionFactory.h"
+#include "plugins/actlets/CatchOption.h"
+#include "plugins/actlets/DribbleOption.h"
+#include "plugins/actlets/FreezeBallOption.h"
+#include "plugins/actlets/HoldBallOption.h"
+#include "plugins/actlets/KickOption.h"
+#include "plugins/actlets/MoveOption.h"
+#include "plugins/actlets/ScanFieldOption.h"
+#include "plugins/actlets/SuperFreezeOption.h"
+#include "plugins/actlets/TackleOption.h"
+#include "plugins/actlets/TurnToOption.h"
+#include "plugins/actlets/WaitOption.h"
+#include "support/ProcessRunner.h"
+#include "support/TempDir.h"
+#include "tests/actlets/ActletTestSupport.h"
+
+#include <functional>
+#include <set>
+
+namespace {
+
+struct CatalogueEntry {
+  char const* type;
+  std::function<bool(BasicOption*)> isOfClass;
+  bool hasTarget;
+};
+
+template <typename Class>
+std::function<bool(BasicOption*)> classCheck() {
+  return [](BasicOption* option) { return dynamic_cast<Class*>(option) != nullptr; };
+}
+
+std::vector<CatalogueEntry> const& catalogue() {
+  static std::vector<CatalogueEntry> const entries = {
+      {"catch", classCheck<CatchOption>(), false},
+      {"dribble", classCheck<DribbleOption>(), true},
+      {"freezeBall", classCheck<FreezeBallOption>(), false},
+      {"holdBall", classCheck<HoldBallOption>(), false},
+      {"kick", classCheck<KickOption>(), true},
+      {"move", classCheck<MoveOption>(), true},
+      {"scanField", classCheck<ScanFieldOption>(), false},
+      {"superFreeze", classCheck<SuperFreezeOption>(), false},
+      {"tackle", classCheck<TackleOption>(), false},
+      {"turnTo", classCheck<TurnToOption>(), true},
+      {"wait", classCheck<WaitOption>(), false},
+  };
+  return entries;
+}
+
+using CatalogueTest = ActletTest;
+
+// The library registers the options above and otherwise only names of its
+// catalogue that other units add (go-to, mark, learned dribbling).
+TEST_F(CatalogueTest, FactoryHoldsTheCataloguedNames) {
+  std::set<std::string> const others = {"goTo", "mark", "dribbleRL"};
+  std::set<std::string> registered;
+  for (auto const& creator : BasicOptionFactory::instance()->creators) registered.insert(creator.first);
+  for (CatalogueEntry const& entry : catalogue()) {
+    EXPECT_EQ(registered.count(entry.type), 1u) << entry.type;
+    registered.erase(entry.type);
+  }
+  for (std::string const& name : registered) EXPECT_EQ(others.count(name), 1u) << name;
+}
+
+TEST_F(CatalogueTest, EveryNameGivesItsClassWithTheGivenName) {
+  for (CatalogueEntry const& entry : catalogue()) {
+    std::unique_ptr<BasicOption> option = create(entry.type, "n");
+    ASSERT_NE(option, nullptr) << entry.type;
+    EXPECT_TRUE(entry.isOfClass(option.get())) << entry.type;
+    EXPECT_EQ(option->name, "n") << entry.type;
+    EXPECT_EQ(option->getTypeAsString(), "BASIC_OPTION") << entry.type;
+    EXPECT_EQ(option->getTarget() != nullptr, entry.hasTarget) << entry.type;
+    // Nothing has been passed before the first execute.
+    EXPECT_EQ(option->getPassedBall(), nullptr) << entry.type;
+  }
+}
+
+TEST_F(CatalogueTest, RegisteringATakenNameKeepsTheFirstCreator) {
+  BasicOptionFactory* const factory = BasicOptionFactory::instance();
+  BasicOptionCreator const first = factory->creators.at("kick");
+  BasicOptionCreator const other = factory->creators.at("wait");
+  EXPECT_FALSE(factory->registerOption("kick", other));
+  EXPECT_EQ(factory->creators.at("kick"), first);
+}
+
+TEST_F(CatalogueTest, EmbeddedTargetsStartUnknownAtTheOrigin) {
+  for (CatalogueEntry const& entry : catalogue()) {
+    if (!entry.hasTarget) continue;
+    std::unique_ptr<BasicOption> option = create(entry.type);
+    VectorTarget const* target = option->getTarget();
+    EXPECT_EQ(target->id, VectorTargetId::UNKNOWN) << entry.type;
+    EXPECT_EQ(target->value, Vector(0.0, 0.0)) << entry.type;
+    // The target lives in the option: the same address every time.
+    EXPECT_EQ(option->getTarget(), target) << entry.type;
+  }
+}
+
+TEST_F(CatalogueTest, DefaultsComeFromTheConfigurationAtConstruction) {
+  std::unique_ptr<BasicOption> dribble = create("dribble");
+  std::unique_ptr<BasicOption> kick = create("kick");
+  EXPECT_DOUBLE_EQ(dynamic_cast<DribbleOption&>(*dribble).staminaLimit, 1201.0);
+  EXPECT_DOUBLE_EQ(dynamic_cast<KickOption&>(*kick).speed, 3.0);
+
+  // Values that arrived later belong to options made later.
+  conf->recover_dec_thr = 0.25;
+  conf->stamina_max = 8000.0;
+  conf->ball_speed_max = 2.7;
+  std::unique_ptr<BasicOption> laterDribble = create("dribble");
+  std::unique_ptr<BasicOption> laterKick = create("kick");
+  EXPECT_DOUBLE_EQ(dynamic_cast<DribbleOption&>(*laterDribble).staminaLimit, 2001.0);
+  EXPECT_DOUBLE_EQ(dynamic_cast<KickOption&>(*laterKick).speed, 2.7);
+  EXPECT_DOUBLE_EQ(dynamic_cast<DribbleOption&>(*dribble).staminaLimit, 1201.0);
+  EXPECT_DOUBLE_EQ(dynamic_cast<KickOption&>(*kick).speed, 3.0);
+}
+
+TEST(ActletLibrary, PlayerNeedsTheLibrary) {
+  ProcessResult const result =
+      ProcessRunner::run("/usr/bin/readelf", {"-d", KIV_PLAYER_PATH}, {}, std::chrono::seconds(30));
+  ASSERT_TRUE(result.exited) << result.describe();
+  EXPECT_NE(result.out.find("Shared library: [libactlets.so]"), std::string::npos) << result.out;
+}
+
+TEST(ActletLibrary, FactoryIsBuiltOnceBeforeTheBanner) {
+  TempDir dir;
+  ProcessResult const result = ProcessRunner::run(KIV_PLAYER_PATH, {"--help"}, {dir.path()}, std::chrono::seconds(30));
+  ASSERT_TRUE(result.exited) << result.describe();
+  std::string const line = ">> creating BasicOptionFactory (S)\n";
+  std::size_t const at = result.out.find(line);
+  ASSERT_NE(at, std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find(line, at + 1), std::string::npos) << result.out;
+  std::size_t const banner = result.out.find("*** Velmora 2008 Soccer Simulation Agent****");
+  ASSERT_NE(banner, std::string::npos) << result.out;
+  EXPECT_LT(at, banner);
+}
+
+}  // namespace
