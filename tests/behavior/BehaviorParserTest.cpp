@@ -466,13 +466,13 @@ TEST_F(BehaviorParserTest, TreeShapeFollowsTheFile) {
          EXPECT_EQ(all->description, "all attributes");
          EXPECT_EQ(all->parameters, (std::vector<std::string>{"speed=fast", "mode="}));
        }},
-      {"attributes", "absent attributes keep the initial values",
+      {"attributes", "absent attributes keep the initial values or inherit the root's",
        [](ZelBehavior& b, std::string const&) {
          Option* const plain = optionNamed(b, "plain");
          EXPECT_EQ(plain->ttl, -1);
          EXPECT_EQ(plain->maxUtility, 1.0);
-         EXPECT_EQ(plain->minUtility, UNDEF_DOUBLE);
-         EXPECT_EQ(plain->utilityBonus, UNDEF_DOUBLE);
+         EXPECT_EQ(plain->minUtility, 0.1);
+         EXPECT_EQ(plain->utilityBonus, 0.05);
          EXPECT_EQ(plain->description, "");
          EXPECT_FALSE(plain->evaluateBreakConds);
          EXPECT_EQ(plain->neckBehavior, 13);

@@ -25,6 +25,11 @@ std::vector<std::string>& destructionLog() {
   return log;
 }
 
+std::vector<std::string>& initLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
 TestCondition::TestCondition(std::string const& name, AnalyzerPool& pool, Formation const& formation)
     : Condition(name, pool, formation), receivedTarget(nullptr) {
   ++liveObjects();
@@ -89,6 +94,8 @@ void TestOption::setParameter(std::string parameterName, std::string value) {
 }
 
 VectorTarget* TestOption::getTarget() { return target.get(); }
+
+void TestOption::init(Situation const&) { initLog().push_back(name); }
 
 Action TestOption::execute(Situation const&, Neck&) { return Action(TURN, 7, 42.0); }
 

@@ -24,6 +24,8 @@ bool& testFlagValue();
 std::vector<std::string>& resultLog();
 // "~" + name of every object of this library destroyed, in order.
 std::vector<std::string>& destructionLog();
+// Names of the basic options whose init was called, in order.
+std::vector<std::string>& initLog();
 
 class TestCondition : public Condition {
 public:
@@ -58,6 +60,7 @@ public:
 
   void setParameter(std::string parameterName, std::string value) override;
   VectorTarget* getTarget() override;
+  void init(Situation const& situation) override;
   // A turn by 42 degrees in cycle 7: easy to recognise.
   Action execute(Situation const& situation, Neck& neck) override;
 
