@@ -163,6 +163,21 @@ protected:
   }
 };
 
+// ------------------------------------------------------------ coder faults
+
+TEST_F(TeamHearTest, CoderFaultsBecomeThePlayersErrorLines) {
+  std::string bits = "01";
+  std::string err = stderrOf([&] { BitStringCoder::writeIntToBitString(1, 4, 3, 3, bits); });
+  EXPECT_EQ(err, errorLine("writeIntToBitString", "negative or zero range! (min=3 max=3)"));
+  err = stderrOf([&] { EXPECT_EQ(BitStringCoder::readDoubleFromBitString(4, 2.0, 1.0, bits), 0.0); });
+  EXPECT_EQ(err, errorLine("readDoubleFromBitString", "negative or zero range! (min=2 max=1)"));
+  EXPECT_EQ(bits, "01");
+  // A lossy int range is no error of the player.
+  err = stderrOf([&] { BitStringCoder::writeIntToBitString(23, 4, 0, 30, bits); });
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(bits.size(), 6u);
+}
+
 // ------------------------------------------------------------ referee
 
 struct RefereeCase {
