@@ -24,7 +24,9 @@ std::string repoFile(std::string const& relative) {
   return content.str();
 }
 
-void describe(std::ostream& out, char const* label, Vector const& v) { out << label << ' ' << v.x << ' ' << v.y << '\n'; }
+void describe(std::ostream& out, char const* label, Vector const& v) {
+  out << label << ' ' << v.x << ' ' << v.y << '\n';
+}
 
 void describe(std::ostream& out, char const* label, confidence const& c) {
   out << label << ' ' << c.time << ' ' << c.deviation << ' ' << c.reliability << '\n';

@@ -158,6 +158,23 @@ TEST_F(GeometryTest, ScanFieldTurnsTheBodyAndSetsANarrowCentredView) {
   }
 }
 
+// Without a face direction there is no next direction: the turn gets the undefined point.
+TEST_F(GeometryTest, ScanFieldWithoutAFaceDirection) {
+  Situation s = situation(Vector(-10.0, 5.0), 0.0, Vector(20.0, 20.0));
+  Player me = s.playerWithId(ME);
+  me.faceDir = UNDEF_DOUBLE;
+  s.setPlayer(me);
+  showToNeck(s);
+  std::unique_ptr<BasicOption> option = make("scanField");
+  Action action;
+  Action expected;
+  std::string const err = stderrOf([&] { action = option->execute(s, neck); });
+  std::string const expectedErr = stderrOf([&] { expected = turnToward(s, Vector(), Skill::UNDEF_TURN_BEHAVIOR); });
+  EXPECT_TRUE(sameAction(action, expected)) << text(action) << " vs " << text(expected);
+  EXPECT_EQ(err, expectedErr);
+  EXPECT_EQ(neck.viewWidth, VIEW_NARROW);
+}
+
 // ---- move ----
 
 TEST_F(GeometryTest, MoveToAFixedPoint) {
