@@ -146,11 +146,6 @@ Action Neck::changeViewAction() {
   return Action(CHANGE_VIEW, newest.time, viewWidth, viewQuality);
 }
 
-// The neck stays where it is until the per-cycle neck turning is in place.
-Action Neck::turnNeckAction(Action const& /*bodyAction*/) {
-  return Action(UNDEF_ACTION, worldModel.situation().time);
-}
-
 VIEW_WIDTH Neck::viewWidthFor(VIEW_BEHAVIOR behavior, Situation const& situation,
                               VIEW_WIDTH current) {
   switch (behavior) {

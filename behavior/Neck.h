@@ -111,6 +111,25 @@ public:
   UniTime lastAlignmentTime;
 
 private:
+  // The own player and the ball at the end of the cycle, after the body command.
+  struct NeckPrediction {
+    Vector myPos;    // P
+    Vector ballPos;  // Q
+    double faceDir;  // F
+    double bodyDir;  // B
+  };
+
+  NeckPrediction predictAfter(Action const& bodyAction, Situation const& newest) const;
+  // Each gives false (after its error line, if any) when no neck turn can be formed.
+  bool wantedFaceDir(Situation const& newest, NeckPrediction const& at, double& face);
+  bool pointStep(Situation const& newest, NeckPrediction const& at, double& face);
+  bool trackBall(NeckPrediction const& at, double& face);
+  bool lookAround(Situation const& newest, NeckPrediction const& at);
+  void chooseSmartBehavior(Situation const& newest, NeckPrediction const& at);
+  bool ballAndGoalie(Situation const& newest, NeckPrediction const& at, double& face);
+  // The face direction held within the neck range, as a TURN_NECK or the empty action.
+  Action neckTurnCommand(double face, NeckPrediction const& at, int time) const;
+
   bool acceptNeckBehavior(bool accepted, char const* form, NECK_BEHAVIOR behavior,
                           NECK_ALIGNMENT alignment, double overlap);
 };

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class Situation;
+
 // The formation of the own side, read once from the formation file: per slot
 // (uniform number - 1) a role, a behaviour file, set-play and home positions,
 // strategic-positioning parameters, zones and an attention list.
@@ -98,6 +100,26 @@ public:
   Vector getStrategicPosition(PLAYER_ID id, Vector const& ballPos, double xLimit, bool useXLimit,
                               strategicPositionTypeEnum type) const;
   Vector getPenaltySetupPosition(PLAYER_ID id) const;
+
+  // A point near basePos to which a pass from ballPos is open: candidates on rings
+  // of `radius` around basePos (and the own position within ownRadius), kept at
+  // x <= xLimit - 1, rated by lane safety, closeness, forward, ball distance and
+  // body direction. basePos itself when it is too far or nothing scores above 0.
+  Vector getOpenPassingPosition(Situation const& situation, Vector const& basePos,
+                                Vector const& ballPos, double radius, double ownRadius,
+                                double xLimit) const;
+
+  struct OpenPassingCandidate {
+    Vector position;
+    double score;
+  };
+  // The rated candidates of getOpenPassingPosition in their order; empty when
+  // basePos is too far from ballPos.
+  std::vector<OpenPassingCandidate> rateOpenPassingCandidates(Situation const& situation,
+                                                              Vector const& basePos,
+                                                              Vector const& ballPos, double radius,
+                                                              double ownRadius,
+                                                              double xLimit) const;
 
   // Goal-celebration positions after t cycles.
   Vector getCheeringPosition1(PLAYER_ID id, int t) const;

@@ -11,8 +11,6 @@ std::map<std::string, VectorTargetId::TargetIdEnum>
 
 namespace {
 bool const vectorTargetIdMapFilled = VectorTarget::initTargetIdMap();
-
-int const LAST_TARGET_ID = VectorTargetId::LAY_ON_SIDE_TARGET;
 }
 
 // The mark members are only read for MARK, after their owner has written them;
@@ -33,28 +31,6 @@ VectorTarget::VectorTarget(AnalyzerPool& pool, Formation const& formation, Vecto
 }
 
 VectorTarget::~VectorTarget() {}
-
-Vector VectorTarget::getValue(Situation const& /*situation*/) const {
-  if (id < 0 || id > LAST_TARGET_ID) {
-    logError("getValue", "VectorTarget::getValue(" + std::to_string(static_cast<int>(id)) +
-                             ") : completely unknown Target !\n");
-    return Vector(0.0, 0.0);
-  }
-  switch (id) {
-    case VectorTargetId::UNKNOWN:
-      logError("getValue", "VectorTarget::getValue() : UNKNOWN Target !\n");
-      return Vector(0.0, 0.0);
-    case VectorTargetId::FIXED:
-      return value;
-    default:
-      // The situation-dependent ids are resolved by the evaluation rules, not here yet.
-      return Vector();
-  }
-}
-
-Vector VectorTarget::adjustTarget(Vector target, Situation const& /*situation*/) const {
-  return target;
-}
 
 bool VectorTarget::initTargetIdMap() {
   std::map<std::string, VectorTargetId::TargetIdEnum>& m = theTargetIdMap;

@@ -125,6 +125,26 @@ public:
   double markLength;
   int markAllocation;
   int markType;
+
+private:
+  // Rows that read one pool vector or one formation table (UNDEF when the id has none).
+  Vector sourceValue(Situation const& situation, bool& hasSource) const;
+  Vector strategicValue(Situation const& situation) const;
+  Vector openPositionValue(Situation const& situation) const;
+  Vector valueAroundMe(Situation const& situation) const;
+  Vector playerValue(Situation const& situation) const;
+  // The rules of the ids that compute their point.
+  Vector behindBall(Situation const& situation) const;
+  Vector ownKickInOpenPosition(Situation const& situation) const;
+  Vector opponentFreeKickPosition(Situation const& situation) const;
+  Vector ourIndirectFreeKickPosition(Situation const& situation) const;
+  Vector opponentIndirectFreeKickPosition(Situation const& situation) const;
+  Vector directPassPosition(Situation const& situation) const;
+  Vector markingPoint(Situation const& situation) const;
+  Vector obstructionPosition(Situation const& situation) const;
+  Vector cheeringPosition(Situation const& situation) const;
+  Vector specialPlayerPosition(Situation const& situation) const;
+  Vector opponentNextPosition(Situation const& situation) const;
 };
 
 #endif
