@@ -47,11 +47,11 @@ std::vector<CatalogueEntry> const& catalogue() {
   return entries;
 }
 
-using CatalogueTest = ActletTest;
+using OptionCatalogueTest = ActletTest;
 
 // The library registers the options above and otherwise only names of its
 // catalogue that other units add (go-to, mark, learned dribbling).
-TEST_F(CatalogueTest, FactoryHoldsTheCataloguedNames) {
+TEST_F(OptionCatalogueTest, FactoryHoldsTheCataloguedNames) {
   std::set<std::string> const others = {"goTo", "mark", "dribbleRL"};
   std::set<std::string> registered;
   for (auto const& creator : BasicOptionFactory::instance()->creators) registered.insert(creator.first);
@@ -62,7 +62,7 @@ TEST_F(CatalogueTest, FactoryHoldsTheCataloguedNames) {
   for (std::string const& name : registered) EXPECT_EQ(others.count(name), 1u) << name;
 }
 
-TEST_F(CatalogueTest, EveryNameGivesItsClassWithTheGivenName) {
+TEST_F(OptionCatalogueTest, EveryNameGivesItsClassWithTheGivenName) {
   for (CatalogueEntry const& entry : catalogue()) {
     std::unique_ptr<BasicOption> option = create(entry.type, "n");
     ASSERT_NE(option, nullptr) << entry.type;
@@ -75,7 +75,7 @@ TEST_F(CatalogueTest, EveryNameGivesItsClassWithTheGivenName) {
   }
 }
 
-TEST_F(CatalogueTest, RegisteringATakenNameKeepsTheFirstCreator) {
+TEST_F(OptionCatalogueTest, RegisteringATakenNameKeepsTheFirstCreator) {
   BasicOptionFactory* const factory = BasicOptionFactory::instance();
   BasicOptionCreator const first = factory->creators.at("kick");
   BasicOptionCreator const other = factory->creators.at("wait");
@@ -83,7 +83,7 @@ TEST_F(CatalogueTest, RegisteringATakenNameKeepsTheFirstCreator) {
   EXPECT_EQ(factory->creators.at("kick"), first);
 }
 
-TEST_F(CatalogueTest, EmbeddedTargetsStartUnknownAtTheOrigin) {
+TEST_F(OptionCatalogueTest, EmbeddedTargetsStartUnknownAtTheOrigin) {
   for (CatalogueEntry const& entry : catalogue()) {
     if (!entry.hasTarget) continue;
     std::unique_ptr<BasicOption> option = create(entry.type);
@@ -95,7 +95,7 @@ TEST_F(CatalogueTest, EmbeddedTargetsStartUnknownAtTheOrigin) {
   }
 }
 
-TEST_F(CatalogueTest, DefaultsComeFromTheConfigurationAtConstruction) {
+TEST_F(OptionCatalogueTest, DefaultsComeFromTheConfigurationAtConstruction) {
   std::unique_ptr<BasicOption> dribble = create("dribble");
   std::unique_ptr<BasicOption> kick = create("kick");
   EXPECT_DOUBLE_EQ(dynamic_cast<DribbleOption&>(*dribble).staminaLimit, 1201.0);

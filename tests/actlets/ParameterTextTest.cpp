@@ -12,11 +12,11 @@
 
 namespace {
 
-using ParameterTextTest = ActletTest;
+using OptionParameterTextTest = ActletTest;
 
 std::string setParameterLine(std::string const& text) { return errorLine("setParameter", text); }
 
-TEST_F(ParameterTextTest, UnknownParameterNamesWriteTheOptionsLine) {
+TEST_F(OptionParameterTextTest, UnknownParameterNamesWriteTheOptionsLine) {
   struct Case {
     char const* type;
     std::string text;
@@ -40,7 +40,7 @@ TEST_F(ParameterTextTest, UnknownParameterNamesWriteTheOptionsLine) {
   }
 }
 
-TEST_F(ParameterTextTest, OptionsWithoutParametersRefuseEveryName) {
+TEST_F(OptionParameterTextTest, OptionsWithoutParametersRefuseEveryName) {
   for (char const* type : {"freezeBall", "holdBall", "superFreeze", "wait"}) {
     for (char const* name : {"x", "targetID", "speed", ""}) {
       std::unique_ptr<BasicOption> option = create(type);
@@ -50,19 +50,19 @@ TEST_F(ParameterTextTest, OptionsWithoutParametersRefuseEveryName) {
   }
 }
 
-TEST_F(ParameterTextTest, TacklePowerOnlyWarns) {
+TEST_F(OptionParameterTextTest, TacklePowerOnlyWarns) {
   std::unique_ptr<BasicOption> option = create("tackle");
   EXPECT_EQ(stderrOf([&] { option->setParameter("power", "100"); }),
             "WW: Power ist not supported as a tackle parameter anymore!\n");
 }
 
-TEST_F(ParameterTextTest, CatchKeepsItsSafetyDistanceSilently) {
+TEST_F(OptionParameterTextTest, CatchKeepsItsSafetyDistanceSilently) {
   std::unique_ptr<BasicOption> option = make("catch", {{"safetyDist", "2.5"}});
   EXPECT_DOUBLE_EQ(dynamic_cast<CatchOption&>(*option).safetyDist, 2.5);
 }
 
 // A point-target name: the look-up's own line first, then the option's only for id 0.
-TEST_F(ParameterTextTest, PointTargetNames) {
+TEST_F(OptionParameterTextTest, PointTargetNames) {
   struct Case {
     char const* type;
     char const* value;
@@ -94,7 +94,7 @@ TEST_F(ParameterTextTest, PointTargetNames) {
 }
 
 // "x" and "y" change one coordinate of the stored point and never the id.
-TEST_F(ParameterTextTest, CoordinatesGoIntoTheStoredPoint) {
+TEST_F(OptionParameterTextTest, CoordinatesGoIntoTheStoredPoint) {
   for (char const* type : {"dribble", "kick", "move", "turnTo"}) {
     std::unique_ptr<BasicOption> option = make(type, {{"x", "10"}, {"y", "-5"}});
     VectorTarget const& target = *option->getTarget();
@@ -113,7 +113,7 @@ TEST_F(ParameterTextTest, CoordinatesGoIntoTheStoredPoint) {
   }
 }
 
-TEST_F(ParameterTextTest, KickSpeedParametersChooseTheMode) {
+TEST_F(OptionParameterTextTest, KickSpeedParametersChooseTheMode) {
   struct Case {
     ParameterList parameters;
     std::string text;
@@ -150,7 +150,7 @@ TEST_F(ParameterTextTest, KickSpeedParametersChooseTheMode) {
   }
 }
 
-TEST_F(ParameterTextTest, KickNumbersAndStepsWithClampedIntegers) {
+TEST_F(OptionParameterTextTest, KickNumbersAndStepsWithClampedIntegers) {
   struct Case {
     char const* value;
     int steps;
@@ -168,7 +168,7 @@ TEST_F(ParameterTextTest, KickNumbersAndStepsWithClampedIntegers) {
   EXPECT_DOUBLE_EQ(kick.speedTolerance, 0.05);
 }
 
-TEST_F(ParameterTextTest, DribbleTypeWordsAndNumbers) {
+TEST_F(OptionParameterTextTest, DribbleTypeWordsAndNumbers) {
   struct Case {
     char const* word;
     Skill::DRIBBLE_TYPE_ENUM type;
@@ -185,7 +185,7 @@ TEST_F(ParameterTextTest, DribbleTypeWordsAndNumbers) {
   EXPECT_DOUBLE_EQ(dribble.staminaLimit, 2000.0);
 }
 
-TEST_F(ParameterTextTest, TurnToBehaviourWords) {
+TEST_F(OptionParameterTextTest, TurnToBehaviourWords) {
   struct Case {
     char const* word;
     Skill::TURN_BEHAVIOR behavior;
@@ -200,7 +200,7 @@ TEST_F(ParameterTextTest, TurnToBehaviourWords) {
   }
 }
 
-TEST_F(ParameterTextTest, TurnToLastCoordinateDecidesCartesianOrPolar) {
+TEST_F(OptionParameterTextTest, TurnToLastCoordinateDecidesCartesianOrPolar) {
   struct Case {
     ParameterList parameters;
     Vector point;
@@ -220,7 +220,7 @@ TEST_F(ParameterTextTest, TurnToLastCoordinateDecidesCartesianOrPolar) {
   }
 }
 
-TEST_F(ParameterTextTest, ScanFieldDirectionWords) {
+TEST_F(OptionParameterTextTest, ScanFieldDirectionWords) {
   struct Case {
     ParameterList parameters;
     std::string text;
@@ -265,7 +265,7 @@ std::string turnMembers(TurnToOption const& t) {
   return out.str();
 }
 
-TEST_F(ParameterTextTest, UnknownNameLeavesEveryMember) {
+TEST_F(OptionParameterTextTest, UnknownNameLeavesEveryMember) {
   std::unique_ptr<BasicOption> kickOption =
       make("kick", {{"x", "4"}, {"targetID", "FIXED"}, {"targetSpeed", "1.5"}, {"maxSteps", "3"}});
   auto const& kick = dynamic_cast<KickOption&>(*kickOption);
