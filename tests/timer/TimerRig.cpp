@@ -2,6 +2,7 @@
 
 #include "behavior/BasicOption.h"
 #include "behavior/BasicOptionFactory.h"
+#include "common/SayAlphabet.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
 #include "player/TableData.h"
@@ -11,6 +12,8 @@
 #include "worldmodel/Situation.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -108,4 +111,29 @@ std::string commandKind(std::string const& text) {
   if (text.empty() || text[0] != '(') return "";
   std::size_t const end = text.find_first_of(" )", 1);
   return text.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+}
+
+testing::AssertionResult validCycleCommands(std::vector<std::string> const& commands) {
+  std::map<std::string, int> counts;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    std::string const& text = commands[i];
+    std::string const kind = commandKind(text);
+    if (isBodyCommand(text)) {
+      if (i != 0) return testing::AssertionFailure() << "body command not first: " << text;
+      continue;
+    }
+    if (kind != "turn_neck" && kind != "change_view" && kind != "say" && kind != "pointto" &&
+        kind != "attentionto") {
+      return testing::AssertionFailure() << "unexpected command in a cycle: " << text;
+    }
+    if (++counts[kind] > 1) return testing::AssertionFailure() << "second " << kind << ": " << text;
+    if (kind == "say") {
+      std::string const prefix = "(say \"";
+      bool valid = text.size() == prefix.size() + 12 && text.rfind(prefix, 0) == 0 &&
+                   text.compare(text.size() - 2, 2, "\")") == 0;
+      for (std::size_t c = prefix.size(); valid && c < text.size() - 2; ++c) valid = SayAlphabet::contains(text[c]);
+      if (!valid) return testing::AssertionFailure() << "say text not 10 characters of the alphabet: " << text;
+    }
+  }
+  return testing::AssertionSuccess();
 }

@@ -67,5 +67,9 @@ std::vector<std::string> recordedParameters(std::string const& fixture);
 bool isBodyCommand(std::string const& text);
 // The command's keyword: "(turn_neck 10)" -> "turn_neck"; "(pointto off)" -> "pointto".
 std::string commandKind(std::string const& text);
+// The commands of one cycle: at most one body command, first; at most one each
+// of turn_neck, change_view, say, pointto and attentionto; nothing else; every
+// say text 10 characters of the say alphabet.
+testing::AssertionResult validCycleCommands(std::vector<std::string> const& commands);
 
 #endif
