@@ -265,6 +265,17 @@ TEST_F(GeometryTest, DribbleHandsItsParametersToTheSkill) {
   }
 }
 
+TEST_F(GeometryTest, DribbleWithoutParametersGoesSafelyToTheOrigin) {
+  std::unique_ptr<BasicOption> option = make("dribble");
+  Situation const s = situation(Vector(10.0, 10.0), 0.0, Vector(10.6, 10.1));
+  Action action;
+  std::string const err = stderrOf([&] { action = option->execute(s, neck); });
+  EXPECT_EQ(err, errorLine("getValue", "VectorTarget::getValue() : UNKNOWN Target !\n"));
+  Situation copy(s);
+  Action const expected = Skill::dribble(copy, ME, Vector(0.0, 0.0), 1.0, Skill::SAFE, 1201.0);
+  EXPECT_TRUE(sameAction(action, expected)) << text(action) << " vs " << text(expected);
+}
+
 // ---- ball control, tackle, wait ----
 
 TEST_F(GeometryTest, BallControlOptionsAnswerWithTheirSkill) {
