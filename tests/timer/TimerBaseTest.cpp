@@ -1,0 +1,108 @@
+// The timer base: SIGINT only clears the loop flag while a timer exists, and
+// sendAction sends, then tells the world model what went out.
+#include "server/Action.h"
+#include "tests/timer/TimerRig.h"
+#include "worldmodel/Situation.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+using Millis = std::chrono::milliseconds;
+
+class IdleTimer : public Timer {
+public:
+  using Timer::Timer;
+  void mainLoop() override {}
+};
+
+TEST(TimerBaseDeathTest, SigIntOnlyClearsTheLoopFlagWhileATimerExists) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        FakeServer server;
+        TimerRig rig(server);
+        Timer* timer = new IdleTimer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
+        if (!Timer::continueLoop) _exit(2);
+        raise(SIGINT);
+        if (Timer::continueLoop) _exit(3);
+        // A second one changes nothing and does not end the process.
+        raise(SIGINT);
+        if (Timer::continueLoop) _exit(4);
+        std::fputs("survived two SIGINTs\n", stderr);
+        delete timer;
+        // The earlier action is back: SIGINT ends the process.
+        raise(SIGINT);
+        _exit(5);
+      },
+      testing::KilledBySignal(SIGINT), "survived two SIGINTs");
+}
+
+TEST(TimerBaseDeathTest, AnInstalledHandlerIsRestoredAsItWas) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        FakeServer server;
+        TimerRig rig(server);
+        signal(SIGINT, SIG_IGN);
+        delete new IdleTimer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
+        raise(SIGINT);
+        _exit(Timer::continueLoop ? 7 : 8);
+      },
+      testing::ExitedWithCode(7), "");
+}
+
+// Sends a marker and returns the first datagram the server got.
+std::string firstDatagramAfterMarker(FakeServer& server, Timer& timer) {
+  timer.sendAction(Action(DONE, 0));
+  auto const first = server.next(Millis(5000));
+  return first ? first->text : "";
+}
+
+TEST(TimerBase, UndefinedActionsSendAndQueueNothing) {
+  FakeServer server;
+  TimerRig rig(server);
+  IdleTimer timer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
+  for (bool sendUndefined : {true, false}) {
+    timer.sendUndefActions = sendUndefined;
+    std::size_t const queued = rig.worldModel->sentActions.size();
+    timer.sendAction(Action());
+    timer.sendAction(Action(UNDEF_ACTION, 3));
+    EXPECT_EQ(rig.worldModel->sentActions.size(), queued) << sendUndefined;
+    EXPECT_EQ(firstDatagramAfterMarker(server, timer), "(done)") << sendUndefined;
+  }
+}
+
+TEST(TimerBase, SentCommandsReachTheWorldModelFailedOnesDoNot) {
+  FakeServer server;
+  TimerRig rig(server);
+  IdleTimer timer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
+  ASSERT_EQ(rig.worldModel->situation().myself().viewWidth, VIEW_NORMAL);
+
+  std::size_t const queued = rig.worldModel->sentActions.size();
+  timer.sendAction(Action(DASH, 0, 50.0));
+  EXPECT_EQ(rig.worldModel->sentActions.size(), queued + 1);
+  // A change_view takes effect in the newest situation at once.
+  timer.sendAction(Action(CHANGE_VIEW, 0, VIEW_WIDE, VIEW_HIGH));
+  EXPECT_EQ(rig.worldModel->situation().myself().viewWidth, VIEW_WIDE);
+  EXPECT_TRUE(server.waitFor(TextMatch::exact("(change_view wide high)"), Millis(5000)).has_value());
+
+  // Without a link nothing goes out, and the model stays as it was.
+  rig.communicator->closeConnection();
+  std::size_t const queuedBefore = rig.worldModel->sentActions.size();
+  testing::internal::CaptureStderr();
+  timer.sendAction(Action(CHANGE_VIEW, 0, VIEW_NARROW, VIEW_HIGH));
+  timer.sendAction(Action(TURN, 0, 10.0));
+  std::string const err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rig.worldModel->situation().myself().viewWidth, VIEW_WIDE);
+  EXPECT_EQ(rig.worldModel->sentActions.size(), queuedBefore);
+  EXPECT_NE(err.find("function(sendCommand) : Error sending action"), std::string::npos) << err;
+}
+
+}  // namespace
