@@ -144,11 +144,14 @@ void BM_DeliberateAndExecute(benchmark::State& state) {
     quiet(manager.theViewDataAnalyzer, behavior);
     quiet(manager.theAssistAnalyzer, behavior);
     quiet(manager.theMarkAnalyzer, behavior);
+    *behavior.analyzerPool.theAnalyzerDoubleSymbolMap["AssistUtility"] = 0.5;
+    *behavior.analyzerPool.theAnalyzerDoubleSymbolMap["DirectPassUtility"] = 0.5;
     std::cout.rdbuf(out);
     for (auto _ : state) {
       behavior.callDeliberator(ZelBehavior::CONTINUE_DELIBERATION);
       benchmark::DoNotOptimize(behavior.callExecutor());
     }
+    if (behavior.lastExecutedOption == nullptr) state.SkipWithError("nothing was executed");
     std::cout.rdbuf(nullptr);
   }
   std::cout.rdbuf(out);
