@@ -276,6 +276,17 @@ TEST_F(GeometryTest, DribbleWithoutParametersGoesSafelyToTheOrigin) {
   EXPECT_TRUE(sameAction(action, expected)) << text(action) << " vs " << text(expected);
 }
 
+TEST_F(GeometryTest, DribbleTowardTheBallTarget) {
+  std::unique_ptr<BasicOption> option = make("dribble", {{"targetID", "BALL"}, {"targetMargin", "0.5"}});
+  Situation const s = situation(Vector(10.0, 10.0), 0.0, Vector(10.6, 10.1), Vector(0.5, 0.0));
+  Vector const ball = VectorTarget(pool, formation, VectorTargetId::BALL).getValue(s);
+  ASSERT_TRUE(ball.isDefined());
+  Action const action = option->execute(s, neck);
+  Situation copy(s);
+  Action const expected = Skill::dribble(copy, ME, ball, 0.5, Skill::SAFE, 1201.0);
+  EXPECT_TRUE(sameAction(action, expected)) << text(action) << " vs " << text(expected);
+}
+
 // ---- ball control, tackle, wait ----
 
 TEST_F(GeometryTest, BallControlOptionsAnswerWithTheirSkill) {
