@@ -21,7 +21,9 @@ double norm180(double angle) { return SkillGeometry::angle180(angle); }
 
 // Bin of a usable direction: norm360(x) / 10 rounded, 36 as 0, always within 0..35.
 int binOf(double direction) {
-  long const rounded = std::lround(normalizeAngle(direction) / BIN_WIDTH);
+  double const normalized = normalizeAngle(direction);
+  if (!(normalized >= 0.0 && normalized <= 360.0)) return 0;
+  long const rounded = std::lround(normalized / BIN_WIDTH);
   if (rounded < 0 || rounded >= BINS) return 0;
   return static_cast<int>(rounded);
 }
