@@ -195,7 +195,8 @@ TEST_F(GoToOptionTest, BackwardRuleIsOffBeforeAnyGoalieSearch) {
 }
 
 TEST_F(GoToOptionTest, TargetMarginFromThePlayerType) {
-  std::unique_ptr<BasicOption> option = goTo({{"targetID", "FIXED"}, {"x", "0.9"}, {"targetMargin", "INTERCEPT_RANGE"}});
+  std::unique_ptr<BasicOption> option =
+      goTo({{"targetID", "FIXED"}, {"x", "0.9"}, {"targetMargin", "INTERCEPT_RANGE"}});
   GoToOption& g = asGoTo(option);
   EXPECT_EQ(g.targetMargin, DBL_MAX);
   EXPECT_TRUE(g.useInterceptRange);

@@ -223,9 +223,9 @@ TEST_F(MarkAnalyzerTest, StandardMarkingRestrictedMarkers) {
     for (int number : {1, 3, 5, 6, 7}) {
       playAs(mate(number));
       Vector const ball(row.ballX, 0.0);
-      Situation const s =
-          scene(row.mode, ball, {player(mate(number), ball + Vector(0.0, 10.0)), player(opp(4), ball + Vector(3.0, 12.0))},
-                row.initiative);
+      std::vector<Player> const players = {player(mate(number), ball + Vector(0.0, 10.0)),
+                                           player(opp(4), ball + Vector(3.0, 12.0))};
+      Situation const s = scene(row.mode, ball, players, row.initiative);
       analyzer->calculateStandardMarking(s);
       bool const marks = number > 5 || row.defendersMark;
       EXPECT_EQ(pool.StandardMarkOpponent, marks ? opp(4) : UNDEF_PLAYER)
@@ -302,7 +302,8 @@ TEST_F(MarkAnalyzerTest, OpponentsGoalKickLeavesCentralDeepTargetsAndSendsWinger
   Row const rows[] = {{mate(7), opp(7)}, {mate(6), opp(8)}};
   for (Row const& row : rows) {
     playAs(row.me);
-    analyzer->calculateStandardMarking(scene(GOAL_KICK_L, ball, {winger, inner, deepCentral, deepWide, shallowWide}, 1));
+    std::vector<Player> const players = {winger, inner, deepCentral, deepWide, shallowWide};
+    analyzer->calculateStandardMarking(scene(GOAL_KICK_L, ball, players, 1));
     EXPECT_EQ(pool.StandardMarkOpponent, row.expected) << row.me;
   }
   // Alone, the winger prefers the deep one (30 m less 30) to the near one (8 m).
