@@ -194,7 +194,8 @@ TEST_F(ZelBehaviorConstructionTest, NullRootReportsEveryPass) {
 }
 
 TEST_F(ZelBehaviorConstructionTest, UnknownOptionKindStopsThePassThere) {
-  std::unique_ptr<ZelBehavior> behavior = withTree(choice("root", Option::ACTIVE, {new StrangeOption("odd"), basic("b")}));
+  std::unique_ptr<ZelBehavior> behavior =
+      withTree(choice("root", Option::ACTIVE, {new StrangeOption("odd"), basic("b")}));
   ASSERT_TRUE(behavior);
   Option* const odd = find(*behavior, "odd");
   odd->setMinUtility(UNDEF_DOUBLE);
@@ -212,7 +213,8 @@ TEST_F(ZelBehaviorConstructionTest, UnknownOptionKindStopsThePassThere) {
 TEST_F(ZelBehaviorConstructionTest, TearDownFreesTheTreeBeforeTheAnalyzers) {
   std::unique_ptr<ZelBehavior> behavior = build("analyzers.xml");
   ASSERT_TRUE(behavior);
-  installTree(*behavior, choice("root", Option::ACTIVE, {basic("first"), sequence("seq", Option::SLEEPING, {basic("second")})}));
+  installTree(*behavior,
+              choice("root", Option::ACTIVE, {basic("first"), sequence("seq", Option::SLEEPING, {basic("second")})}));
   recordViewData(*behavior);
   recordAssist(*behavior);
   events().clear();

@@ -36,8 +36,8 @@ std::string const NO_DELIBERATION = "";
 using ZelBehaviorDeliberationTest = EngineTest;
 
 TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
-  Option::OptionStateEnum const A = Option::ACTIVE, I = Option::INTENDED, D = Option::DESIRED,
-                                S = Option::SLEEPING, E = Option::EXECUTED;
+  Option::OptionStateEnum const A = Option::ACTIVE, I = Option::INTENDED, D = Option::DESIRED, S = Option::SLEEPING,
+                                E = Option::EXECUTED;
   double const ANY = UNDEF_DOUBLE;
   DeliberationRow const rows[] = {
       {"children without coefficients take maxUtility; the last of equals is best",
@@ -67,8 +67,9 @@ TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
        {{"act", I, 0.8}, {"other", D, 0.3}}},
       {"every child below 0.0: the first counts as best",
        [](AnalyzerPool&, Formation const&) {
-         return choice("root", A,
-                       {coefficient(basic("low"), "AssistUtility", -1.0), coefficient(basic("lower"), "AssistUtility", -0.5)});
+         return choice(
+             "root", A,
+             {coefficient(basic("low"), "AssistUtility", -1.0), coefficient(basic("lower"), "AssistUtility", -0.5)});
        },
        [](ZelBehavior& behavior) {
          *poolValue(behavior, "AssistUtility") = 0.4;
@@ -77,7 +78,8 @@ TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
        {{"low", I, -0.4}, {"lower", D, -0.2}}},
       {"maxCoefficients with only negative products gives 0.0",
        [](AnalyzerPool&, Formation const&) {
-         Option* const option = coefficient(coefficient(basic("max"), "AssistUtility", -1.0), "DirectPassUtility", -2.0);
+         Option* const option =
+             coefficient(coefficient(basic("max"), "AssistUtility", -1.0), "DirectPassUtility", -2.0);
          option->maxCoefficients = true;
          return choice("root", A, {option});
        },
@@ -88,9 +90,11 @@ TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
        {{"max", S, 0.0}}},
       {"maxCoefficients takes the largest product; the sum adds them",
        [](AnalyzerPool&, Formation const&) {
-         Option* const largest = coefficient(coefficient(basic("largest"), "AssistUtility", 1.0), "DirectPassUtility", 2.0);
+         Option* const largest =
+             coefficient(coefficient(basic("largest"), "AssistUtility", 1.0), "DirectPassUtility", 2.0);
          largest->maxCoefficients = true;
-         Option* const summed = coefficient(coefficient(basic("summed", S, 0.5), "AssistUtility", 1.0), "DirectPassUtility", 2.0);
+         Option* const summed =
+             coefficient(coefficient(basic("summed", S, 0.5), "AssistUtility", 1.0), "DirectPassUtility", 2.0);
          return choice("root", A, {largest, summed});
        },
        [](ZelBehavior& behavior) {
@@ -100,7 +104,8 @@ TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
        {{"largest", I, 0.4}, {"summed", D, 0.3}}},
       {"a negative sum falls asleep under the minimal activation 0.1, with its subtree",
        [](AnalyzerPool&, Formation const&) {
-         return choice("root", A, {coefficient(choice("neg", D, {basic("under", I)}), "AssistUtility", -1.0), basic("ok")});
+         return choice("root", A,
+                       {coefficient(choice("neg", D, {basic("under", I)}), "AssistUtility", -1.0), basic("ok")});
        },
        [](ZelBehavior& behavior) { *poolValue(behavior, "AssistUtility") = 0.4; },
        {{"neg", S, -0.4}, {"under", S, ANY}, {"ok", I, 1.0}}},
@@ -112,7 +117,8 @@ TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
        {{"blocked", I, 0.9}, {"free", D, 0.5}}},
       {"with evaluatePreConds a failing pre-condition values the child 0",
        [](AnalyzerPool& pool, Formation const& formation) {
-         Option* const root = choice("root", A, {pre(basic("blocked", S, 0.9), "no", pool, formation), basic("free", S, 0.5)});
+         Option* const root =
+             choice("root", A, {pre(basic("blocked", S, 0.9), "no", pool, formation), basic("free", S, 0.5)});
          root->evaluatePreConds = true;
          return root;
        },
@@ -128,9 +134,11 @@ TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
        {{"kept", A, 0.9}}},
       {"after a failed execution the root's active child is re-valued with its pre-conditions",
        [](AnalyzerPool& pool, Formation const& formation) {
-         Option* const inner = choice("kept", A, {pre(basic("deepKept", A), "no", pool, formation), basic("x", S, 0.2)});
+         Option* const inner =
+             choice("kept", A, {pre(basic("deepKept", A), "no", pool, formation), basic("x", S, 0.2)});
          inner->evaluatePreConds = true;
-         Option* const root = choice("root", A, {pre(inner, "yes", pool, formation), pre(basic("gone", A, 0.5), "no", pool, formation)});
+         Option* const root =
+             choice("root", A, {pre(inner, "yes", pool, formation), pre(basic("gone", A, 0.5), "no", pool, formation)});
          root->evaluatePreConds = true;
          return root;
        },
@@ -141,7 +149,8 @@ TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
        {{"kept", I, 1.0}, {"gone", S, 0.0}, {"deepKept", A, 1.0}, {"x", D, 0.2}}},
       {"a break condition values the child 0 when evaluateBreakConds is set",
        [](AnalyzerPool& pool, Formation const& formation) {
-         Option* const root = choice("root", A, {brk(basic("broken", A, 0.9), "yes", pool, formation), basic("plain", S, 0.3)});
+         Option* const root =
+             choice("root", A, {brk(basic("broken", A, 0.9), "yes", pool, formation), basic("plain", S, 0.3)});
          root->evaluateBreakConds = true;
          return root;
        },
@@ -156,17 +165,22 @@ TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
        {{"best", I, 1.0}, {"seq", D, 0.5}, {"s1", D, 0.5}, {"s2", D, 0.5}, {"s3", D, 0.5}}},
       {"an ACTIVE sequence keeps EXECUTED and ACTIVE steps and intends the others",
        [](AnalyzerPool&, Formation const&) {
-         return choice("root", A, {sequence("seq", A, {basic("s1", E), basic("s2", A), basic("s3", S), basic("s4", Option::ABORTED)})});
+         return choice(
+             "root", A,
+             {sequence("seq", A, {basic("s1", E), basic("s2", A), basic("s3", S), basic("s4", Option::ABORTED)})});
        },
        nullptr,
        {{"seq", A, 1.0}, {"s1", E, 1.0}, {"s2", A, 1.0}, {"s3", I, 1.0}, {"s4", I, 1.0}}},
       {"a restarted root sequence intends every step",
-       [](AnalyzerPool&, Formation const&) { return sequence("root", A, {basic("s1", E), basic("s2", A)}); },
+       [](AnalyzerPool&, Formation const&) {
+         return sequence("root", A, {basic("s1", E), basic("s2", A)});
+       },
        [](ZelBehavior& behavior) { behavior.replan = true; },
        {{"s1", I, 1.0}, {"s2", I, 1.0}}},
       {"below a DESIRED choice nothing becomes INTENDED",
        [](AnalyzerPool&, Formation const&) {
-         return choice("root", A, {basic("top"), choice("second", S, {basic("inner1", S, 0.3), basic("inner2", S, 0.9)}, 0.5)});
+         return choice("root", A,
+                       {basic("top"), choice("second", S, {basic("inner1", S, 0.3), basic("inner2", S, 0.9)}, 0.5)});
        },
        nullptr,
        {{"top", I, 1.0}, {"second", D, 0.5}, {"inner1", D, 0.3}, {"inner2", D, 0.9}}},
@@ -178,7 +192,8 @@ TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
     ASSERT_TRUE(behavior);
     installTree(*behavior, row.tree(behavior->analyzerPool, *formation));
     if (row.prepare) row.prepare(*behavior);
-    std::string const err = stderrOf([&] { EXPECT_EQ(behavior->callDeliberator(ZelBehavior::CONTINUE_DELIBERATION), 0); });
+    std::string const err =
+        stderrOf([&] { EXPECT_EQ(behavior->callDeliberator(ZelBehavior::CONTINUE_DELIBERATION), 0); });
     EXPECT_EQ(err, "");
     EXPECT_FALSE(behavior->replan);
     for (Expectation const& expected : row.expected) {
@@ -254,8 +269,8 @@ TEST_F(ZelBehaviorDeliberationTest, CallDeliberatorWorksOnACopyAndReportsANullRo
 }
 
 TEST_F(ZelBehaviorDeliberationTest, UnknownOptionKindIsReportedAndItsSiblingsGoOn) {
-  std::unique_ptr<ZelBehavior> behavior =
-      withTree(choice("root", Option::ACTIVE, {new StrangeOption("odd"), choice("next", Option::SLEEPING, {basic("leaf")})}));
+  std::unique_ptr<ZelBehavior> behavior = withTree(
+      choice("root", Option::ACTIVE, {new StrangeOption("odd"), choice("next", Option::SLEEPING, {basic("leaf")})}));
   ASSERT_TRUE(behavior);
   std::string const err = stderrOf([&] { behavior->callDeliberator(ZelBehavior::CONTINUE_DELIBERATION); });
   EXPECT_EQ(err, errorLine("deliberate", "ZelBehavior::deliberate(); unknown OptionType\n"));
@@ -264,10 +279,10 @@ TEST_F(ZelBehaviorDeliberationTest, UnknownOptionKindIsReportedAndItsSiblingsGoO
 }
 
 TEST_F(ZelBehaviorDeliberationTest, MarkOperations) {
-  std::unique_ptr<ZelBehavior> behavior = withTree(choice(
-      "root", Option::ACTIVE,
-      {choice("act", Option::ACTIVE, {basic("actLeaf", Option::ACTIVE), basic("otherLeaf", Option::INTENDED)}),
-       sequence("idle", Option::INTENDED, {basic("step", Option::EXECUTED)})}));
+  std::unique_ptr<ZelBehavior> behavior = withTree(
+      choice("root", Option::ACTIVE,
+             {choice("act", Option::ACTIVE, {basic("actLeaf", Option::ACTIVE), basic("otherLeaf", Option::INTENDED)}),
+              sequence("idle", Option::INTENDED, {basic("step", Option::EXECUTED)})}));
   ASSERT_TRUE(behavior);
   behavior->markActiveSubTree(find(*behavior, "idle"), Option::ABORTED);
   EXPECT_EQ(find(*behavior, "idle")->state, Option::INTENDED);

@@ -81,8 +81,9 @@ TEST_F(ZelBehaviorExecutionTest, ChecksFollowStatesConditionsAndTimeToLive) {
        {{"execute", notFound(1)}}},
       {"two candidates valued 0.4 and 0.6: the second runs; aborted by a break condition, the first runs",
        [](AnalyzerPool& pool, Formation const& formation) {
-         return choice("root", A,
-                       {activation(basic("low", D), 0.4), activation(brk(basic("high", I), "stop", pool, formation), 0.6)});
+         return choice(
+             "root", A,
+             {activation(basic("low", D), 0.4), activation(brk(basic("high", I), "stop", pool, formation), 0.6)});
        },
        {{3, {"stop"}}},
        {"high", "high", "low", "low"},
@@ -91,8 +92,9 @@ TEST_F(ZelBehaviorExecutionTest, ChecksFollowStatesConditionsAndTimeToLive) {
        {}},
       {"init also for a candidate that is then rejected by its pre-conditions",
        [](AnalyzerPool& pool, Formation const& formation) {
-         return choice("root", A,
-                       {activation(basic("low", D), 0.4), activation(pre(basic("high", I), "ok", pool, formation), 0.6)});
+         return choice(
+             "root", A,
+             {activation(basic("low", D), 0.4), activation(pre(basic("high", I), "ok", pool, formation), 0.6)});
        },
        {},
        {"low"},
@@ -120,9 +122,10 @@ TEST_F(ZelBehaviorExecutionTest, ChecksFollowStatesConditionsAndTimeToLive) {
        {}},
       {"a finished child under RETAIN: the choice chooses again in the same cycle",
        [](AnalyzerPool& pool, Formation const& formation) {
-         return choice("root", A,
-                       {control(choice("job", A, {post(basic("x", A), "done", pool, formation), basic("z", D)}), Option::RETAIN),
-                        basic("y", D)});
+         return choice(
+             "root", A,
+             {control(choice("job", A, {post(basic("x", A), "done", pool, formation), basic("z", D)}), Option::RETAIN),
+              basic("y", D)});
        },
        {{2, {"done"}}},
        {"x", "z"},
@@ -152,10 +155,11 @@ TEST_F(ZelBehaviorExecutionTest, ChecksFollowStatesConditionsAndTimeToLive) {
        {}},
       {"a three-step sequence runs its steps in order and is EXECUTED after the last",
        [](AnalyzerPool& pool, Formation const& formation) {
-         return choice("root", A,
-                       {sequence("seq", A,
-                                 {post(basic("s1", I), "d1", pool, formation), post(basic("s2", I), "d2", pool, formation),
-                                  post(basic("s3", I), "d3", pool, formation)})});
+         return choice(
+             "root", A,
+             {sequence("seq", A,
+                       {post(basic("s1", I), "d1", pool, formation), post(basic("s2", I), "d2", pool, formation),
+                        post(basic("s3", I), "d3", pool, formation)})});
        },
        {{2, {"d1"}}, {3, {"d2"}}, {4, {"d3"}}},
        {"s1", "s2", "s3", "-"},
@@ -164,9 +168,9 @@ TEST_F(ZelBehaviorExecutionTest, ChecksFollowStatesConditionsAndTimeToLive) {
        {{"execute", notFound(4)}}},
       {"an ABORTED step aborts the sequence; the choice takes the next candidate",
        [](AnalyzerPool& pool, Formation const& formation) {
-         return choice("root", A,
-                       {sequence("seq", A, {pre(basic("s1", I), "p1", pool, formation), basic("s2", I)}),
-                        basic("fallback", D)});
+         return choice(
+             "root", A,
+             {sequence("seq", A, {pre(basic("s1", I), "p1", pool, formation), basic("s2", I)}), basic("fallback", D)});
        },
        {},
        {"fallback"},
@@ -183,7 +187,9 @@ TEST_F(ZelBehaviorExecutionTest, ChecksFollowStatesConditionsAndTimeToLive) {
        {{"seq", S}},
        {{"checkSequenceOption", "SLEEPING item in sequence-option seq"}}},
       {"a sequence without runnable steps whose last step is undefined returns null at once",
-       [](AnalyzerPool&, Formation const&) { return choice("root", A, {sequence("seq", A, {basic("s1", E), basic("s2", U)})}); },
+       [](AnalyzerPool&, Formation const&) {
+         return choice("root", A, {sequence("seq", A, {basic("s1", E), basic("s2", U)})});
+       },
        {},
        {"-"},
        {"init:s1"},
@@ -199,7 +205,9 @@ TEST_F(ZelBehaviorExecutionTest, ChecksFollowStatesConditionsAndTimeToLive) {
        {{"seq", I}},
        {{"checkChoiceOption", "unexpected OptionState in root - 3"}, {"execute", notFound(1)}}},
       {"a root choice without candidates is ABORTED",
-       [](AnalyzerPool&, Formation const&) { return choice("root", A, {basic("a", S), basic("b", E)}); },
+       [](AnalyzerPool&, Formation const&) {
+         return choice("root", A, {basic("a", S), basic("b", E)});
+       },
        {},
        {"-"},
        {},
@@ -262,15 +270,17 @@ TEST_F(ZelBehaviorExecutionTest, NothingExecutableAsksTheNextDeliberationToStart
   std::unique_ptr<ZelBehavior> behavior = build("minimal.xml");
   ASSERT_TRUE(behavior);
   AnalyzerPool& pool = behavior->analyzerPool;
-  root = choice("root", A, {brk(pre(basic("a", A), "pa", pool, *formation), "ba", pool, *formation),
-                            pre(basic("b", S, 0.5), "pb", pool, *formation)});
+  root = choice("root", A,
+                {brk(pre(basic("a", A), "pa", pool, *formation), "ba", pool, *formation),
+                 pre(basic("b", S, 0.5), "pb", pool, *formation)});
   root->evaluatePreConds = true;
   installTree(*behavior, root);
   switches()["ba"] = true;
   switches()["pb"] = true;
   Action action;
   std::string const err = stderrOf([&] { action = behavior->execute(cycleSituation(42)); });
-  EXPECT_EQ(err, "EE: player(7) function(execute) : ZelBehavior::execute(); did not find an executable Option [42]\n\n");
+  EXPECT_EQ(err,
+            "EE: player(7) function(execute) : ZelBehavior::execute(); did not find an executable Option [42]\n\n");
   EXPECT_EQ(action.type, UNDEF_ACTION);
   EXPECT_EQ(action.cycle, 42);
   EXPECT_TRUE(behavior->replan);
