@@ -132,12 +132,12 @@ TEST_F(BehaviorFileTest, AllTenNamesLoadSilently) {
 }
 
 TEST_F(BehaviorFileTest, NotYetBuiltConditionIsReportedAndAddsNothing) {
-  std::string const lines = errorLine("createCondition", "unknown conditionId: intercept") +
-                            errorLine("buildCondition", "interceptkonnte kein Condition-Objekt zugewiesen werden\n");
+  std::string const lines = errorLine("createCondition", "unknown conditionId: interception") +
+                            errorLine("buildCondition", "interceptionkonnte kein Condition-Objekt zugewiesen werden\n");
   Read const outcome = read(
-      "<pre-condition><basic-condition type=\"intercept\"><parameter name=\"type\" value=\"POSSIBLE\"/>"
+      "<pre-condition><basic-condition type=\"interception\"><parameter name=\"type\" value=\"POSSIBLE\"/>"
       "</basic-condition></pre-condition>\n"
-      "<break-condition><and><basic-condition type=\"intercept\"/>"
+      "<break-condition><and><basic-condition type=\"interception\"/>"
       "<basic-condition type=\"playModeChanged\"/></and></break-condition>\n");
   ASSERT_NE(outcome.behavior, nullptr) << outcome.thrown << outcome.err;
   EXPECT_EQ(outcome.err, lines + lines);

@@ -1,6 +1,8 @@
 #include "behavior/ConditionFactory.h"
 #include "plugins/conditions/AndCondition.h"
+#include "plugins/conditions/BallControlCondition.h"
 #include "plugins/conditions/InitiativeCondition.h"
+#include "plugins/conditions/InterceptCondition.h"
 #include "plugins/conditions/LastKickedCondition.h"
 #include "plugins/conditions/NotCondition.h"
 #include "plugins/conditions/OrCondition.h"
@@ -9,6 +11,8 @@
 #include "plugins/conditions/PlayerDiffCondition.h"
 #include "plugins/conditions/RandomCondition.h"
 #include "plugins/conditions/RoleTypeCondition.h"
+#include "plugins/conditions/StepCondition.h"
+#include "plugins/conditions/StepDiffCondition.h"
 #include "support/ProcessRunner.h"
 #include "support/TempDir.h"
 #include "tests/conditions/ConditionTestSupport.h"
@@ -41,6 +45,10 @@ CatalogueRow const CATALOGUE[] = {
     {"playMode", typeid(PlayModeCondition), __playmode__::createCondition},
     {"playModeChanged", typeid(PlayModeChangedCondition), __playmodechanged__::createCondition},
     {"initiative", typeid(InitiativeCondition), __initiative__::createCondition},
+    {"intercept", typeid(InterceptCondition), __intercept__::createCondition},
+    {"ballControl", typeid(BallControlCondition), __ballcontrol__::createCondition},
+    {"stepDiff", typeid(StepDiffCondition), __stepdiff__::createCondition},
+    {"step", typeid(StepCondition), __step__::createCondition},
 };
 
 std::size_t countOf(std::string const& text, std::string const& part) {
@@ -73,7 +81,7 @@ TEST_F(CatalogueTest, EachNameMakesItsClassNamedByTheType) {
 }
 
 TEST_F(CatalogueTest, UnknownNameIsRefusedWithTheFactoryLine) {
-  for (std::string const type : {"bogus", "intercept", "NOT", ""}) {
+  for (std::string const type : {"bogus", "Intercept", "NOT", ""}) {
     std::unique_ptr<Condition> condition;
     std::string const err = stderrOf([&] { condition = makeCondition(type, pool, formation); });
     EXPECT_EQ(condition, nullptr) << type;
