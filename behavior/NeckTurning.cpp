@@ -1,14 +1,15 @@
-#include <algorithm>
-#include <cmath>
-#include <sstream>
-#include <string>
-
 #include "behavior/Neck.h"
+
 #include "player/Configuration.h"
 #include "player/Log.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/SkillGeometry.h"
 #include "worldmodel/WorldModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
 
 namespace {
 

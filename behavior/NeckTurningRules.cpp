@@ -1,12 +1,13 @@
-#include <cmath>
-#include <vector>
-
 #include "behavior/Neck.h"
+
 #include "player/Configuration.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/SkillGeometry.h"
 #include "worldmodel/WorldModel.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 

@@ -88,8 +88,8 @@ Situation crowdedSituation() {
     Vector const opponentPos = i == 0 ? Vector(50, 1) : Vector(x(random), y(random));
     s.setPlayer(fieldPlayer(opponent, opponentPos, reliability(random)));
   }
-  s.setBall(Ball(Vector(40, -3), Vector(0.5, 0.2), confidence(100, 0.1, 0.9),
-                 confidence(100, 0.1, 0.9)));
+  s.setBall(
+      Ball(Vector(40, -3), Vector(0.5, 0.2), confidence(100, 0.1, 0.9), confidence(100, 0.1, 0.9)));
   return s;
 }
 

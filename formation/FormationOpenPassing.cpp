@@ -1,13 +1,14 @@
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "formation/Formation.h"
+
 #include "player/Configuration.h"
 #include "player/Math.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/SkillGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include <cmath>
-
 #include "formation/VectorTarget.h"
+
 #include "player/Configuration.h"
 #include "player/Math.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/SkillGeometry.h"
+
+#include <cmath>
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include <string>
+#include "formation/VectorTarget.h"
 
 #include "analyzer/AnalyzerPool.h"
 #include "formation/Formation.h"
-#include "formation/VectorTarget.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
-#include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/SkillGeometry.h"
+
+#include <string>
 
 namespace {
 

@@ -1,14 +1,15 @@
-#include <cmath>
-#include <string>
+#include "formation/VectorTarget.h"
 
 #include "analyzer/AnalyzerPool.h"
 #include "formation/Formation.h"
-#include "formation/VectorTarget.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/SkillGeometry.h"
+
+#include <cmath>
+#include <string>
 
 namespace {
 

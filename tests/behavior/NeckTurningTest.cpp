@@ -23,7 +23,8 @@ PLAYER_ID const ME = TEAMMATE_7;  // id 18
 double const PI = 3.141592653589793;
 
 Vector polar(double length, double direction) {
-  return Vector(length * std::cos(direction * PI / 180.0), length * std::sin(direction * PI / 180.0));
+  return Vector(length * std::cos(direction * PI / 180.0),
+                length * std::sin(direction * PI / 180.0));
 }
 
 // The neck only hands the formation on to its target; the target ids used here
@@ -41,9 +42,15 @@ protected:
     Log::instance()->playerNumber = 7;
     Math::instance();
     conf = Configuration::instance();
-    saved = {conf->myId,       conf->playingSide, conf->synchSeeConfirmed,
-             conf->visible_angle, conf->visible_distance, conf->minneckang,
-             conf->maxneckang, conf->minmoment,   conf->maxmoment,
+    saved = {conf->myId,
+             conf->playingSide,
+             conf->synchSeeConfirmed,
+             conf->visible_angle,
+             conf->visible_distance,
+             conf->minneckang,
+             conf->maxneckang,
+             conf->minmoment,
+             conf->maxmoment,
              conf->worldModelHistory};
     conf->myId = ME;
     conf->playingSide = 0;
@@ -175,7 +182,8 @@ TEST_F(NeckTurningTest, WantedFaceByBehaviourHeldInTheNeckRange) {
       {"120 degrees right: the limit", Neck::TO_POS, Neck::CENTER, polar(10, -120), 0.0, -90.0},
       {"0.6 degrees: no turn", Neck::TO_POS, Neck::CENTER, polar(10, 0.6), 0.0, 0.0},
       {"1.5 degrees", Neck::TO_POS, Neck::CENTER, polar(10, 1.5), 0.0, 1.5},
-      {"unset alignment as centre", Neck::TO_POS, Neck::NO_NECK_ALIGNMENT, Vector(0, 10), 0.0, 90.0},
+      {"unset alignment as centre", Neck::TO_POS, Neck::NO_NECK_ALIGNMENT, Vector(0, 10), 0.0,
+       90.0},
       {"point at the left edge of the cone", Neck::TO_POS, Neck::LEFT, Vector(10, 0), 0.0, -35.0},
       {"point at the right edge of the cone", Neck::TO_POS, Neck::RIGHT, Vector(10, 0), 0.0, 35.0},
       {"from a turned face", Neck::TO_POS, Neck::CENTER, Vector(0, 10), -60.0, 150.0},
@@ -281,8 +289,7 @@ TEST_F(NeckTurningTest, SmartBehavioursChooseTrackingOrLookingAround) {
       {"smart, well known near ball", Neck::LOOK_SMART, Vector(1, 1), 0.9, Neck::LOOK_AROUND},
       {"smart, known ball within 15 m", Neck::LOOK_SMART, Vector(10, 5), 0.9, Neck::TRACK_BALL},
       {"smart, sure ball far away", Neck::LOOK_SMART, Vector(30, 5), 0.96, Neck::LOOK_AROUND},
-      {"intercept, ball within 10 m", Neck::LOOK_INTERCEPT, Vector(8, 5), 0.99,
-       Neck::TRACK_BALL},
+      {"intercept, ball within 10 m", Neck::LOOK_INTERCEPT, Vector(8, 5), 0.99, Neck::TRACK_BALL},
       {"intercept, sure ball at 15 m", Neck::LOOK_INTERCEPT, Vector(15, 0), 0.96,
        Neck::LOOK_AROUND},
       {"intercept, unsure ball at 15 m", Neck::LOOK_INTERCEPT, Vector(15, 0), 0.9,
@@ -310,7 +317,7 @@ TEST_F(NeckTurningTest, TrackBallBehindTheNeckWidensTheView) {
   };
   Case const cases[] = {
       {polar(10, 45), VIEW_NORMAL, 45.0, VIEW_NORMAL},
-      {polar(10, 174), VIEW_NORMAL, 90.0, VIEW_WIDE},     // 94 beyond: more than 45
+      {polar(10, 174), VIEW_NORMAL, 90.0, VIEW_WIDE},  // 94 beyond: more than 45
       {polar(10, -174), VIEW_NORMAL, -90.0, VIEW_WIDE},
       {polar(10, 120), VIEW_NARROW, 90.0, VIEW_NORMAL},   // 40 beyond: within 45
       {polar(10, 100), VIEW_NARROW, 90.0, VIEW_NARROW},   // 20 beyond: inside the cone
@@ -467,7 +474,8 @@ TEST_F(NeckTurningTest, UndefinedInputsGiveTheEmptyActionForEveryBehaviour) {
   addGoalie(polar(20, 30));
   for (Case const& c : cases) {
     setMe(c.myPos, c.body, c.face);
-    newest().setBall(Ball(c.ball, Vector(0, 0), confidence(42, 0.1, 0.5), confidence(42, 0.1, 1.0)));
+    newest().setBall(
+        Ball(c.ball, Vector(0, 0), confidence(42, 0.1, 0.5), confidence(42, 0.1, 1.0)));
     for (int behavior = Neck::TO_CENTER; behavior <= Neck::NO_NECK_BEHAVIOR; ++behavior) {
       for (int alignment : {Neck::CENTER, Neck::OSCILLATE}) {
         SCOPED_TRACE(c.what + ", behaviour " + std::to_string(behavior) + ", alignment " +

@@ -98,7 +98,7 @@ TEST_F(OpenPassingPositionTest, FarAwayOrUndefinedBaseComesBackUnchanged) {
     double radius;
   };
   Case const cases[] = {
-      {Vector(40, 0), Vector(0, 0), 3.0},   // 40 - 3 > 30, beyond xLimit - 1 as well
+      {Vector(40, 0), Vector(0, 0), 3.0},  // 40 - 3 > 30, beyond xLimit - 1 as well
       {Vector(0, 34), Vector(0, -0.5), 3.0},
       {Vector(), Vector(0, 0), 3.0},
       {Vector(10, 0), Vector(), 8.0},
@@ -133,7 +133,8 @@ TEST_F(OpenPassingPositionTest, OpponentCloseToACandidateOffItsLaneSpoilsIt) {
   Situation threatened = calm;
   // 37 degrees off the pass and 4.2 m from the candidate (7, 0).
   threatened.setPlayer(player(OPPONENT_4, Vector(4, -3), 0.0));
-  std::vector<Formation::OpenPassingCandidate> const before = candidates(calm, base, ball, 3.0, 52.5);
+  std::vector<Formation::OpenPassingCandidate> const before =
+      candidates(calm, base, ball, 3.0, 52.5);
   std::vector<Formation::OpenPassingCandidate> const after =
       candidates(threatened, base, ball, 3.0, 52.5);
   ASSERT_EQ(after.size(), 5u);
@@ -203,7 +204,12 @@ TEST_F(OpenPassingPositionTest, ChoiceByStrictlyGreaterScore) {
       // The opponent next to the ball closes every lane: the base as given, not held.
       {"everything closed", FAR_AWAY, 0.0, {Vector(5, 0)}, Vector(10, 0), 5.0, Vector(10, 0)},
       // Ahead, behind and the base are closed; the two sides tie and the earlier one wins.
-      {"equal sides", Vector(-1, 0), UNDEF_DOUBLE, {Vector(0.5, 0)}, Vector(10, 0), 52.5,
+      {"equal sides",
+       Vector(-1, 0),
+       UNDEF_DOUBLE,
+       {Vector(0.5, 0)},
+       Vector(10, 0),
+       52.5,
        Vector(10, 3)},
       // Without threats the unmoved base beats the ring.
       {"open base", FAR_AWAY, UNDEF_DOUBLE, {}, Vector(10, 0), 52.5, Vector(10, 0)},
@@ -249,12 +255,13 @@ TEST_F(OpenPassingPositionTest, OwnPositionIsACandidateOnlyNearTheBaseAndAwayFro
     bool candidate;
   };
   Case const cases[] = {
-      {Vector(21, 2), 52.5, true},  {Vector(23, 0), 52.5, true},   {Vector(23.1, 0), 52.5, false},
+      {Vector(21, 2), 52.5, true},  {Vector(23, 0), 52.5, true}, {Vector(23.1, 0), 52.5, false},
       {Vector(21, 0), 21.5, false}, {Vector(21, 0), 22.0, true},
   };
   for (Case const& c : cases) {
     Situation const s = situation(c.me, 0.0);
-    std::vector<Formation::OpenPassingCandidate> const rated = candidates(s, base, ball, 3.0, c.xLimit);
+    std::vector<Formation::OpenPassingCandidate> const rated =
+        candidates(s, base, ball, 3.0, c.xLimit);
     bool const last = !rated.empty() && rated.back().position == c.me;
     EXPECT_EQ(last, c.candidate) << text(c.me) << " xLimit " << c.xLimit;
   }

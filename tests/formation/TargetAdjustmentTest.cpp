@@ -88,8 +88,7 @@ TEST_F(TargetAdjustmentTest, EachStepOnThePointThePreviousOneLeft) {
   Vector const chainedBall(40, -5);
   Vector const afterGoalLine(35.5, 0);
   Vector const chainedAway = afterGoalLine - chainedBall;
-  Vector const chained =
-      chainedBall + chainedAway * ((R + 1.0) / chainedAway.length());
+  Vector const chained = chainedBall + chainedAway * ((R + 1.0) / chainedAway.length());
   struct Case {
     std::string what;
     PLAY_MODE mode;
@@ -101,8 +100,8 @@ TEST_F(TargetAdjustmentTest, EachStepOnThePointThePreviousOneLeft) {
   Case const cases[] = {
       {"own free kick", FREE_KICK_L, ball, Vector(-20, 0), Vector(-5, 0), Vector(-5, 0)},
       {"play on", PLAY_ON, ball, Vector(-20, 0), Vector(-5, 0), Vector(-5, 0)},
-      {"opponents' indirect free kick", INDIRECT_FREE_KICK_R, ball, Vector(-20, 0),
-       Vector(-5, 0), Vector(-5, 0)},
+      {"opponents' indirect free kick", INDIRECT_FREE_KICK_R, ball, Vector(-20, 0), Vector(-5, 0),
+       Vector(-5, 0)},
       {"opponents' goalie catch", GOALIE_CATCH_BALL_R, ball, Vector(-20, 0), Vector(-5, 0),
        Vector(-5, 0)},
       {"opponents' free kick, 5 m on my side", FREE_KICK_R, ball, Vector(-20, 0), Vector(-5, 0),
@@ -111,14 +110,14 @@ TEST_F(TargetAdjustmentTest, EachStepOnThePointThePreviousOneLeft) {
        Vector(-12, 3)},
       {"opponents' goal kick beyond 35.5", GOAL_KICK_R, Vector(47, -9), Vector(20, 0),
        Vector(40, 10), ontoLine(Vector(20, 0), Vector(40, 10), 35.5)},
-      {"opponents' goal kick at 35.5", GOAL_KICK_R, Vector(47, -9), Vector(20, 0),
-       Vector(35.5, 5), Vector(35.5, 5)},
+      {"opponents' goal kick at 35.5", GOAL_KICK_R, Vector(47, -9), Vector(20, 0), Vector(35.5, 5),
+       Vector(35.5, 5)},
       {"offside, in front of the ball line", OFFSIDE_L, Vector(10, 0), Vector(0, 30),
        Vector(9.5, 20), ontoLine(Vector(0, 30), Vector(9.5, 20), 9.0)},
       {"offside, on the ball line", OFFSIDE_L, Vector(10, 0), Vector(0, 30), Vector(9, 20),
        Vector(9, 20)},
-      {"goal kick line, then the distance", GOAL_KICK_R, chainedBall, Vector(20, 0),
-       Vector(40, 0), chained},
+      {"goal kick line, then the distance", GOAL_KICK_R, chainedBall, Vector(20, 0), Vector(40, 0),
+       chained},
       {"straight behind the ball", FREE_KICK_R, ball, Vector(-20, 0), Vector(15, 0),
        tangentPoint(Vector(-20, 0), ball, -1.0)},
       {"behind the ball, a little to the left", FREE_KICK_R, ball, Vector(-20, 0), Vector(15, 2),
@@ -144,8 +143,8 @@ TEST_F(TargetAdjustmentTest, MinimumDistanceKeepsTheDirectionFromTheBall) {
     Vector const result = adjust(target, s);
     Vector const fromBall = result - ball;
     EXPECT_NEAR(fromBall.length(), R + 1.0, 1e-6) << direction;
-    EXPECT_NEAR(std::remainder(degrees(std::atan2(fromBall.y, fromBall.x)) - direction, 360.0),
-                0.0, 1e-3)
+    EXPECT_NEAR(std::remainder(degrees(std::atan2(fromBall.y, fromBall.x)) - direction, 360.0), 0.0,
+                1e-3)
         << direction;
   }
 }

@@ -35,18 +35,18 @@ std::string text(Vector const& v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
 }
 
-#define EXPECT_POINT(actual, expected, tolerance)                                \
-  do {                                                                           \
-    Vector const a_ = (actual);                                                  \
-    Vector const e_ = (expected);                                                \
+#define EXPECT_POINT(actual, expected, tolerance)                               \
+  do {                                                                          \
+    Vector const a_ = (actual);                                                 \
+    Vector const e_ = (expected);                                               \
     EXPECT_NEAR(a_.x, e_.x, tolerance) << text(a_) << " expected " << text(e_); \
     EXPECT_NEAR(a_.y, e_.y, tolerance) << text(a_) << " expected " << text(e_); \
   } while (false)
 
 // A formation strategic set whose point for the own slot is ref + (0, offsetY), or
 // `fixed` when `followRef` is false, within wide limits.
-void setStrategicSlot(Formation::strategicPositioningStruct& set, bool followRef, Vector const& fixed,
-                      double offsetY) {
+void setStrategicSlot(Formation::strategicPositioningStruct& set, bool followRef,
+                      Vector const& fixed, double offsetY) {
   int const i = MY_SLOT;
   set.attractXX[i] = followRef ? 1.0 : 0.0;
   set.attractYY[i] = followRef ? 1.0 : 0.0;
@@ -252,7 +252,8 @@ TEST_F(TargetEvaluationTest, StrategicRowsWithTheirReferenceLimitAndAdjustment) 
       &formation.indirectFreekickPositioningOurSP,
       &formation.indirectFreekickPositioningOppSP};
   // Each set gives ref + (0, 0.2 * (type + 1)), so a wrong set shows.
-  for (int type = 0; type < 12; ++type) setStrategicSlot(*sets[type], true, Vector(), 0.2 * (type + 1));
+  for (int type = 0; type < 12; ++type)
+    setStrategicSlot(*sets[type], true, Vector(), 0.2 * (type + 1));
   pool.NextPassPosition = Vector(-3, 4);
   pool.OffsideX = 100.0;
   pool.ProgressiveOffsideX = -4.0 + formation.offsideMargin;  // limits x to -4
@@ -281,23 +282,23 @@ TEST_F(TargetEvaluationTest, StrategicRowsWithTheirReferenceLimitAndAdjustment) 
        PROGRESSIVE_OFFSIDE_X, false, true},
       {Id::OFFENSIVE_POSITIONING, Formation::OFFENSIVE_SP, false, PROGRESSIVE_OFFSIDE_X, true,
        true},
-      {Id::PENALTY_AREA_POSITIONING, Formation::PENALTY_AREA_POSITIONING_SP, false, OFFSIDE_X,
-       true, true},
+      {Id::PENALTY_AREA_POSITIONING, Formation::PENALTY_AREA_POSITIONING_SP, false, OFFSIDE_X, true,
+       true},
       {Id::GOAL_SUPPORT_POSITIONING, Formation::GOAL_SUPPORT_POSITIONING_SP, false,
        PROGRESSIVE_OFFSIDE_X, true, true},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE("id " + std::to_string(c.id));
     double const limits[] = {offsideLine, 52.5, pool.OffsideX, pool.ProgressiveOffsideX};
-    Vector const raw = formation.getStrategicPosition(
-        ME, c.fromBall ? ball : pool.NextPassPosition, limits[c.limit], c.keep, c.type);
+    Vector const raw = formation.getStrategicPosition(ME, c.fromBall ? ball : pool.NextPassPosition,
+                                                      limits[c.limit], c.keep, c.type);
     Vector const expected = c.adjusted ? adjusted(raw) : raw;
     if (c.adjusted) EXPECT_GT((expected - raw).length(), 1.0);
     EXPECT_POINT(value(c.id), expected, 1e-9);
   }
   // The free kick of the other team: the set's point unless beyond the offside line.
-  Vector const s24 = formation.getStrategicPosition(ME, ball, 52.5, false,
-                                                    Formation::FREEKICK_POSITIONING_OPP_SP);
+  Vector const s24 =
+      formation.getStrategicPosition(ME, ball, 52.5, false, Formation::FREEKICK_POSITIONING_OPP_SP);
   ASSERT_LT(s24.x, offsideLine);
   EXPECT_POINT(value(Id::OPPONENT_FREEKICK_POSITIONING), adjusted(s24), 1e-9);
   setStrategicSlot(formation.freekickPositioningOppSP, false, Vector(offsideLine + 1.0, 20), 0.0);
@@ -319,7 +320,8 @@ TEST_F(TargetEvaluationTest, SetPlayTablesChosenByTheBallsSide) {
     Vector our;
     Vector opponent;  // before the adjustment
   };
-  Case const cases[] = {{0.0, rightOur, rightOpp}, {0.5, leftOur, rightOpp}, {-0.5, rightOur, leftOpp}};
+  Case const cases[] = {
+      {0.0, rightOur, rightOpp}, {0.5, leftOur, rightOpp}, {-0.5, rightOur, leftOpp}};
   for (Case const& c : cases) {
     setBall(Vector(0, c.ballY));
     EXPECT_EQ(value(Id::OUR_CORNER_KICK_POSITION), c.our) << c.ballY;
@@ -330,17 +332,17 @@ TEST_F(TargetEvaluationTest, SetPlayTablesChosenByTheBallsSide) {
 }
 
 TEST_F(TargetEvaluationTest, BehindTheBall) {
-  double const near = conf->ball_size + PlayerTypes::instance()->params[PlayerTypes::PLAYER_SIZE][0];
+  double const near =
+      conf->ball_size + PlayerTypes::instance()->params[PlayerTypes::PLAYER_SIZE][0];
   struct Case {
     Vector ball;
     double direction;
   };
   Case const cases[] = {
-      {Vector(0, 0), 180.0},     // away from (41, 0)
-      {Vector(50, 0), 0.0},      // beyond (41, 0): further on
-      {Vector(10, 31), 90.0},    // towards the touch line
-      {Vector(20, -32), -90.0},
-      {Vector(50, 31), 45.0},    // and towards the goal line
+      {Vector(0, 0), 180.0},                             // away from (41, 0)
+      {Vector(50, 0), 0.0},                              // beyond (41, 0): further on
+      {Vector(10, 31), 90.0},                            // towards the touch line
+      {Vector(20, -32), -90.0}, {Vector(50, 31), 45.0},  // and towards the goal line
       {Vector(51, -31), -45.0},
   };
   for (Case const& c : cases) {
@@ -375,12 +377,12 @@ TEST_F(TargetEvaluationTest, IndirectFreeKicks) {
        Vector(-12, 2), Vector(-40, 2), Vector(-13, 3)},
       {"theirs, near the ball", Id::OPPONENT_INDIRECT_FREEKICK_POSITION, Vector(-20, 3),
        Vector(-16, 6), Vector(-40, 2), Vector(-20 - 5.6, 3 - 4.2)},
-      {"theirs, in front of the own goal", Id::OPPONENT_INDIRECT_FREEKICK_POSITION,
-       Vector(-49, 2), Vector(-30, 0), Vector(-40, 2), Vector(-49, 9.5)},
+      {"theirs, in front of the own goal", Id::OPPONENT_INDIRECT_FREEKICK_POSITION, Vector(-49, 2),
+       Vector(-30, 0), Vector(-40, 2), Vector(-49, 9.5)},
       {"theirs, on the goal's middle", Id::OPPONENT_INDIRECT_FREEKICK_POSITION, Vector(-49, 0),
        Vector(-30, 0), Vector(-40, 2), Vector(-49, -9.5)},
-      {"theirs, pushed into the goal area", Id::OPPONENT_INDIRECT_FREEKICK_POSITION,
-       Vector(-45, 0), Vector(-41, 0), Vector(-40, 2), Vector(-52, -9.5)},
+      {"theirs, pushed into the goal area", Id::OPPONENT_INDIRECT_FREEKICK_POSITION, Vector(-45, 0),
+       Vector(-41, 0), Vector(-40, 2), Vector(-52, -9.5)},
       // On the ball itself there is no line from the ball: 7 m towards the own goal.
       {"theirs, on the ball", Id::OPPONENT_INDIRECT_FREEKICK_POSITION, Vector(-20, 1),
        Vector(-20, 1), Vector(-40, 2), Vector(-27, 1)},
@@ -654,8 +656,8 @@ TEST_F(TargetEvaluationTest, OpenPositionRows) {
   Vector const ball = s.ball.pos;
   Vector const corner = formation.getLeftCornerPositionsOurInitiative(ME);
   Vector const catchBase = formation.getGoalKickAfterCatchPositionsOurInitiative(ME);
-  Vector const freeKick = formation.getStrategicPosition(ME, ball, 52.5, false,
-                                                         Formation::FREEKICK_POSITIONING_OUR_SP);
+  Vector const freeKick =
+      formation.getStrategicPosition(ME, ball, 52.5, false, Formation::FREEKICK_POSITIONING_OUR_SP);
   struct Case {
     int id;
     Vector expected;
@@ -684,8 +686,7 @@ TEST_F(TargetEvaluationTest, OwnKickInByRole) {
                               RoleType::RIGHT);
   RoleType const leftForward(RoleType::FORWARD, RoleType::OFFENSIVE, RoleType::INNER,
                              RoleType::LEFT);
-  RoleType const defender(RoleType::DEFENDER, RoleType::DEFENSIVE, RoleType::INNER,
-                          RoleType::LEFT);
+  RoleType const defender(RoleType::DEFENDER, RoleType::DEFENSIVE, RoleType::INNER, RoleType::LEFT);
   Vector const set(12, 3);
   setStrategicSlot(formation.kickInPositioningOurSP, false, set, 0.0);
   struct Case {
@@ -753,7 +754,8 @@ TEST_F(TargetEvaluationTest, EveryIdEvaluatesOnStartValues) {
       Vector const result = target.getValue(start);
       ::testing::internal::GetCapturedStderr();
       if (result.isDefined()) {
-        EXPECT_FALSE(std::isnan(result.x) || std::isnan(result.y)) << "id " << id << " mode " << mode;
+        EXPECT_FALSE(std::isnan(result.x) || std::isnan(result.y))
+            << "id " << id << " mode " << mode;
       }
     }
   }
