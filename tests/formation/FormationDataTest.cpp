@@ -42,7 +42,9 @@ TEST(ShippedFormation, MapsElevenRolesWithTheGoalieFirst) {
     EXPECT_FALSE(f.roleFiles[slot].empty()) << "slot " << slot;
   }
   EXPECT_EQ(f.roleFiles[0], "goalie.xml");
-  EXPECT_EQ(f.roleFiles[5], "field.xml");
+  EXPECT_EQ(f.roleFiles[1], "defender.xml");
+  EXPECT_EQ(f.roleFiles[5], "midfielder.xml");
+  EXPECT_EQ(f.roleFiles[9], "forward.xml");
 }
 
 TEST(ShippedFormation, EveryPositionTableAndParameterSetIsComplete) {

@@ -1,0 +1,258 @@
+// The team's behaviour files, read by the player's reader with the real plug-ins.
+#include "behavior/BasicOption.h"
+#include "behavior/ChoiceOption.h"
+#include "behavior/Option.h"
+#include "behavior/SequenceOption.h"
+#include "behavior/ZelBehavior.h"
+#include "formation/Formation.h"
+#include "player/Configuration.h"
+#include "player/Log.h"
+#include "player/TableData.h"
+#include "server/Sensors.h"
+#include "server/ServerCommunicator.h"
+#include "support/FakeServer.h"
+#include "support/FixtureFile.h"
+#include "support/FixturePath.h"
+#include "tests/match/ShippedTeamData.h"
+#include "worldmodel/Field.h"
+#include "worldmodel/WorldModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The world model, formation and parameters a player has when it reads its
+// behaviour file: the recorded start-up messages of a real server.
+class ReaderRig {
+public:
+  ReaderRig() : communicator("127.0.0.1", server.port()), sensors(communicator) {
+    Configuration* config = Configuration::instance();
+    config->playingSide = 0;
+    config->playerNumber = 2;
+    config->myId = static_cast<PLAYER_ID>(13);
+    for (std::string const& message : FixtureFile::read(fixturePath("synch/player-field.txt")).fromServer()) {
+      if (message.rfind("(server_param", 0) == 0 || message.rfind("(player_", 0) == 0)
+        sensors.parseSensoryData(message);
+    }
+    Field::init();
+    TableData::initTables();
+    worldModel = std::make_unique<WorldModel>();
+    EXPECT_TRUE(worldModel->init());
+    formation = std::make_unique<Formation>("default.xml", data.formationDir(), false, true, false);
+    worldModel->setFormationPtr(formation.get());
+  }
+
+  FakeServer server;
+  ServerCommunicator communicator;
+  Sensors sensors;
+  ShippedTeamData data;
+  std::unique_ptr<WorldModel> worldModel;
+  std::unique_ptr<Formation> formation;
+};
+
+struct Read {
+  std::unique_ptr<ZelBehavior> behavior;
+  std::string thrown;
+  std::string out;
+  std::string err;
+};
+
+// Reads a file as player `number` does: preprocessed by the include resolver
+// and validated against the schema that the file names.
+Read readAs(ReaderRig& rig, std::string const& file, int number) {
+  Configuration* config = Configuration::instance();
+  config->playerNumber = number;
+  config->myId = static_cast<PLAYER_ID>(number + 11);
+  config->isGoalie = number == 1;
+  Log::instance()->playerNumber = number;
+  Read read;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  try {
+    read.behavior = std::make_unique<ZelBehavior>(file, rig.data.behaviorDir(), *rig.formation, *rig.worldModel,
+                                                  false, true, false);
+  } catch (char const* text) {
+    read.thrown = text;
+  }
+  read.out = testing::internal::GetCapturedStdout();
+  read.err = testing::internal::GetCapturedStderr();
+  return read;
+}
+
+std::vector<Option*> childrenOf(Option const* option) {
+  std::vector<Option*> children;
+  if (auto const* choice = dynamic_cast<ChoiceOption const*>(option))
+    children.assign(choice->getOptionlistBegin(), choice->getOptionlistEnd());
+  if (auto const* sequence = dynamic_cast<SequenceOption const*>(option))
+    children.assign(sequence->getOptionlistBegin(), sequence->getOptionlistEnd());
+  return children;
+}
+
+// Every option below `option`, the option itself first.
+void collect(Option* option, std::vector<Option*>& all) {
+  all.push_back(option);
+  for (Option* child : childrenOf(option)) collect(child, all);
+}
+
+struct RootChild {
+  std::string name;
+  double maxUtility;
+};
+
+struct ShippedFile {
+  std::string file;
+  int number;  // the first player of the formation that plays it
+  std::vector<std::pair<AnalyzerId::AnalyzerIdEnum, AnalyzerId::PassIdEnum>> rootAnalyzers;
+  std::vector<RootChild> rootChildren;
+};
+
+std::vector<ShippedFile> const& shippedFiles() {
+  using A = AnalyzerId;
+  static std::vector<ShippedFile> const files{
+      {"goalie.xml", 1, {{A::INTERCEPT, A::BOTH}, {A::GOALIE_POSITION, A::BOTH}},
+       {{"kickOff", 1.0}, {"catchBall", 0.98}, {"withBall", 0.95}, {"intercept", 0.9}, {"position", 0.3},
+        {"scan", 0.15}}},
+      {"defender.xml", 2, {{A::INTERCEPT, A::BOTH}, {A::MARK, A::DELIBERATOR}},
+       {{"kickOff", 1.0}, {"withBall", 0.95}, {"intercept", 0.9}, {"mark", 1.0}, {"position", 0.3}, {"scan", 0.15}}},
+      {"midfielder.xml", 6, {{A::INTERCEPT, A::BOTH}, {A::MARK, A::DELIBERATOR}},
+       {{"kickOff", 1.0}, {"withBall", 0.95}, {"intercept", 0.9}, {"mark", 1.0}, {"position", 0.3}, {"scan", 0.15}}},
+      {"forward.xml", 10, {{A::INTERCEPT, A::BOTH}},
+       {{"kickOff", 1.0}, {"withBall", 0.95}, {"intercept", 0.9}, {"position", 0.3}, {"scan", 0.15}}},
+  };
+  return files;
+}
+
+class BehaviorFilesTest : public testing::Test {
+protected:
+  BehaviorFilesTest()
+      : savedNumber(Configuration::instance()->playerNumber),
+        savedId(Configuration::instance()->myId),
+        savedGoalie(Configuration::instance()->isGoalie),
+        savedLogNumber(Log::instance()->playerNumber) {}
+  ~BehaviorFilesTest() override {
+    Configuration* config = Configuration::instance();
+    config->playerNumber = savedNumber;
+    config->myId = savedId;
+    config->isGoalie = savedGoalie;
+    Log::instance()->playerNumber = savedLogNumber;
+  }
+
+  int savedNumber;
+  PLAYER_ID savedId;
+  bool savedGoalie;
+  int savedLogNumber;
+};
+
+TEST_F(BehaviorFilesTest, TheFormationNamesTheFourFiles) {
+  ReaderRig rig;
+  std::vector<std::string> const expected{"goalie.xml",     "defender.xml",   "defender.xml",   "defender.xml",
+                                          "defender.xml",   "midfielder.xml", "midfielder.xml", "midfielder.xml",
+                                          "midfielder.xml", "forward.xml",    "forward.xml"};
+  for (int slot = 0; slot < Formation::SLOTS; ++slot) {
+    EXPECT_EQ(rig.formation->getBehaviorFile(static_cast<PLAYER_ID>(slot + 12)), expected[slot]) << "slot " << slot;
+  }
+  std::vector<std::string> shipped;
+  for (std::string const& name : folderEntries(std::string(KIV_SOURCE_DIR) + "/data/behavior")) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) shipped.push_back(name);
+  }
+  for (std::string const& file : teamBehaviorFiles()) {
+    EXPECT_NE(std::find(shipped.begin(), shipped.end(), file), shipped.end()) << file << " is not shipped";
+  }
+}
+
+TEST_F(BehaviorFilesTest, EachFileReadsSilentlyWithTheRealPlugins) {
+  ReaderRig rig;
+  for (ShippedFile const& shipped : shippedFiles()) {
+    SCOPED_TRACE(shipped.file);
+    Read const read = readAs(rig, shipped.file, shipped.number);
+    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+    EXPECT_EQ(read.err, "");
+    EXPECT_NE(read.out.find("Parsing of " + shipped.file + " successful  -  ("), std::string::npos) << read.out;
+    std::string const preprocessed = shipped.file + ".pp" + std::to_string(shipped.number);
+    std::vector<std::string> const written = folderEntries(rig.data.behaviorDir() + "/pp");
+    EXPECT_NE(std::find(written.begin(), written.end(), preprocessed), written.end());
+  }
+}
+
+TEST_F(BehaviorFilesTest, RootsFollowTheTeamDesign) {
+  ReaderRig rig;
+  for (ShippedFile const& shipped : shippedFiles()) {
+    SCOPED_TRACE(shipped.file);
+    Read const read = readAs(rig, shipped.file, shipped.number);
+    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+    Option const* root = read.behavior->rootOption;
+    ASSERT_NE(dynamic_cast<ChoiceOption const*>(root), nullptr);
+    EXPECT_TRUE(root->evaluatePreConds);
+    EXPECT_TRUE(root->evaluateBreakConds);
+    EXPECT_EQ(root->sayBehavior, TeamCommunicator::AUTO);
+    EXPECT_EQ(root->neckBehavior, Neck::LOOK_SMART);
+    EXPECT_EQ(root->neckAlignment, Neck::CENTER);
+    EXPECT_EQ(root->viewBehavior, Neck::AUTO_WIDTH);
+    EXPECT_DOUBLE_EQ(root->minUtility, 0.1);
+
+    std::vector<std::pair<AnalyzerId::AnalyzerIdEnum, AnalyzerId::PassIdEnum>> analyzers;
+    for (AnalyzerAttachment const& attached : root->analyzers) analyzers.emplace_back(attached.id, attached.pass);
+    EXPECT_EQ(analyzers, shipped.rootAnalyzers);
+
+    std::vector<Option*> const children = childrenOf(root);
+    ASSERT_EQ(children.size(), shipped.rootChildren.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      EXPECT_EQ(children[i]->name, shipped.rootChildren[i].name);
+      EXPECT_DOUBLE_EQ(children[i]->maxUtility, shipped.rootChildren[i].maxUtility) << children[i]->name;
+    }
+  }
+}
+
+// An active child gives way to a sibling valued at least its activation plus
+// the bonus: the ball holder (0.95) must be able to take over from a running
+// intercept (0.9), and no child may stay the best at its own utility forever.
+TEST_F(BehaviorFilesTest, TheBallHolderCanTakeOverFromTheIntercept) {
+  ReaderRig rig;
+  for (ShippedFile const& shipped : shippedFiles()) {
+    SCOPED_TRACE(shipped.file);
+    Read const read = readAs(rig, shipped.file, shipped.number);
+    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+    Option const* root = read.behavior->rootOption;
+    Option const* withBall = nullptr;
+    Option const* intercept = nullptr;
+    for (Option* child : childrenOf(root)) {
+      if (child->name == "withBall") withBall = child;
+      if (child->name == "intercept") intercept = child;
+    }
+    ASSERT_NE(withBall, nullptr);
+    ASSERT_NE(intercept, nullptr);
+    EXPECT_GE(withBall->maxUtility, intercept->maxUtility + root->utilityBonus);
+    EXPECT_GT(root->utilityBonus, 0.0);
+  }
+}
+
+// Deliberation keeps an active child without looking at its pre-conditions,
+// so every option that has some must also break off when they fail; choices
+// that value their children must do so with both kinds of condition.
+TEST_F(BehaviorFilesTest, EveryGuardedOptionBreaksOffAndEveryChoiceValuesItsChildren) {
+  ReaderRig rig;
+  for (ShippedFile const& shipped : shippedFiles()) {
+    SCOPED_TRACE(shipped.file);
+    Read const read = readAs(rig, shipped.file, shipped.number);
+    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+    std::vector<Option*> all;
+    collect(read.behavior->rootOption, all);
+    for (Option const* option : all) {
+      if (!option->preConditions.empty()) {
+        EXPECT_FALSE(option->breakConditions.empty()) << option->name;
+      }
+      if (dynamic_cast<ChoiceOption const*>(option) != nullptr) {
+        EXPECT_TRUE(option->evaluatePreConds) << option->name;
+        EXPECT_TRUE(option->evaluateBreakConds) << option->name;
+      }
+    }
+  }
+}
+
+}  // namespace
