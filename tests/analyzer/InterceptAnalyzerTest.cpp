@@ -8,6 +8,7 @@
 #include "tests/analyzer/InterceptTestSupport.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -294,7 +295,10 @@ TEST_F(InterceptAnalyzerTest, GoalieSearchesTheSituationAsSeen) {
 TEST_F(InterceptAnalyzerTest, ExecutorPassRunsOnlyOnAChangedSituation) {
   Situation s = situationWith(makePlayer(FORWARD, Vector(0.0, 0.0), 0.0), makeBall(Vector(8.0, 3.0), Vector(1.2, 0.4)));
   s.setPlayer(makePlayer(OPP, Vector(20.0, 0.0), 180.0));
-  std::unique_ptr<InterceptAnalyzer> analyzer = makeAnalyzer();
+  // A pool in zeroed storage, so that its padding compares as well.
+  std::unique_ptr<unsigned char[]> storage(new unsigned char[sizeof(AnalyzerPool)]());
+  AnalyzerPool& pool = *new (storage.get()) AnalyzerPool;
+  std::unique_ptr<InterceptAnalyzer> analyzer(new InterceptAnalyzer(pool, formation, worldModel));
   analyzer->deliberatorAnalyze(s);
   EXPECT_EQ(analyzer->deliberatorChangeCount, s.changeCounter);
   int const steps = pool.MyInterceptSteps;
@@ -313,6 +317,8 @@ TEST_F(InterceptAnalyzerTest, ExecutorPassRunsOnlyOnAChangedSituation) {
   EXPECT_EQ(pool.TeammateInterceptSteps[0], mates[0]);
   EXPECT_EQ(pool.TeammateInterceptSteps[1], mates[1]);
   EXPECT_EQ(pool.NextPassPosition, next);
+  analyzer.reset();
+  pool.~AnalyzerPool();
 }
 
 // Attached to the executor pass only: the own search runs against no opponent.
