@@ -468,6 +468,7 @@ TEST_F(NeckTurningTest, UndefinedInputsGiveTheEmptyActionForEveryBehaviour) {
       {"face undefined", Vector(0, 0), 0.0, UNDEF_DOUBLE, Vector(10, 0)},
       {"position undefined", Vector(), 0.0, 0.0, Vector(10, 0)},
       {"body not a number", Vector(0, 0), nan, 0.0, Vector(10, 0)},
+      {"face not a number", Vector(0, 0), 0.0, nan, Vector(10, 0)},
       {"ball not a number", Vector(0, 0), 0.0, 0.0, Vector(nan, 3)},
   };
   newest().setPlayer(other(OPPONENT_4, polar(15, 50), 0.2));
