@@ -3,7 +3,23 @@
 #include "analyzer/AnalyzerPool.h"
 #include "analyzer/AnalyzerTemplate.h"
 #include "analyzer/AssistAnalyzer.h"
+#include "analyzer/BreakThroughAnalyzer.h"
+#include "analyzer/BreakThroughPassAnalyzer.h"
+#include "analyzer/ClearBallAnalyzer.h"
+#include "analyzer/DirectPassAnalyzer.h"
+#include "analyzer/DribbleAnalyzer.h"
+#include "analyzer/GamePlayAnalyzer.h"
+#include "analyzer/GoaliePositionAnalyzer.h"
 #include "analyzer/InterceptAnalyzer.h"
+#include "analyzer/LeadingPassAnalyzer.h"
+#include "analyzer/MarkAnalyzer.h"
+#include "analyzer/OutPlayAnalyzer.h"
+#include "analyzer/PenaltyGoalieAnalyzer.h"
+#include "analyzer/PenaltyStrikerAnalyzer.h"
+#include "analyzer/ScoreGoalAnalyzer.h"
+#include "analyzer/StandardSituationAnalyzer.h"
+#include "analyzer/ViewDataAnalyzer.h"
+#include "tests/analyzer/InterceptTestSupport.h"
 
 #include "player/EnumMap.h"
 #include "player/Log.h"
@@ -12,17 +28,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The framework only hands the formation on; the placeholder analyzers never read
-// it, so an untouched stand-in object serves here.
-alignas(64) unsigned char standInStorage[64];
-Formation const& standInFormation() { return *reinterpret_cast<Formation const*>(standInStorage); }
 
 // An empty world model: the passes tested with situations of their own never read it.
 WorldModel const& emptyWorldModel() {
@@ -48,7 +60,7 @@ Situation situationAt(int time, UniTime stamp) {
 class CountingAnalyzer : public AnalyzerTemplate {
 public:
   explicit CountingAnalyzer(AnalyzerPool& pool)
-      : AnalyzerTemplate(pool, standInFormation(), emptyWorldModel()) {
+      : AnalyzerTemplate(pool, shippedFormation(), emptyWorldModel()) {
     id = AnalyzerId::ASSIST;
   }
   void deliberatorAnalyze(Situation const&) override { ++deliberatorRuns; }
@@ -61,6 +73,7 @@ class AnalyzerFrameworkTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Log::instance()->playerNumber = 7;
+    shippedFormation();  // read before any test captures the output; some passes read it
     clockReadings.clear();
     savedClock = AnalyzerTemplate::readClock;
     AnalyzerTemplate::readClock = scriptedClock;
@@ -135,7 +148,7 @@ TEST_F(AnalyzerFrameworkTest, PassNamesAreTheThreeExactWords) {
 }
 
 TEST_F(AnalyzerFrameworkTest, CreateKeepsTheFirstAnalyzerAndRefusesUnknownIds) {
-  auto* manager = new AnalyzerManager(pool, standInFormation(), emptyWorldModel());
+  auto* manager = new AnalyzerManager(pool, shippedFormation(), emptyWorldModel());
   manager->createAnalyzer(AnalyzerId::INTERCEPT);
   InterceptAnalyzer* const first = manager->theInterceptAnalyzer;
   ASSERT_NE(first, nullptr);
@@ -160,7 +173,7 @@ TEST_F(AnalyzerFrameworkTest, CreateKeepsTheFirstAnalyzerAndRefusesUnknownIds) {
 }
 
 TEST_F(AnalyzerFrameworkTest, CallReportsBadPassesIdsAndMissingAnalyzers) {
-  AnalyzerManager manager(pool, standInFormation(), emptyWorldModel());
+  AnalyzerManager manager(pool, shippedFormation(), emptyWorldModel());
   manager.createAnalyzer(AnalyzerId::ASSIST);
   Situation const s = situationAt(10, UniTime(5, 0));
   struct Case {
@@ -188,7 +201,7 @@ TEST_F(AnalyzerFrameworkTest, CallReportsBadPassesIdsAndMissingAnalyzers) {
   EXPECT_EQ(manager.theAssistAnalyzer->executorCalls, 0);
 
   // Every slot has its own name in the missing-analyzer line.
-  AnalyzerManager empty(pool, standInFormation(), emptyWorldModel());
+  AnalyzerManager empty(pool, shippedFormation(), emptyWorldModel());
   for (int id = 1; id <= 17; ++id) {
     ::testing::internal::CaptureStderr();
     empty.callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id), AnalyzerId::DELIBERATOR, s);
@@ -198,7 +211,7 @@ TEST_F(AnalyzerFrameworkTest, CallReportsBadPassesIdsAndMissingAnalyzers) {
 }
 
 TEST_F(AnalyzerFrameworkTest, CallRunsTheRequestedPassOfTheRequestedAnalyzer) {
-  AnalyzerManager manager(pool, standInFormation(), emptyWorldModel());
+  AnalyzerManager manager(pool, shippedFormation(), emptyWorldModel());
   manager.createAnalyzer(AnalyzerId::ASSIST);
   manager.createAnalyzer(AnalyzerId::INTERCEPT);
   Situation const s = situationAt(10, UniTime(5, 0));
@@ -280,7 +293,7 @@ TEST_F(AnalyzerFrameworkTest, MeanCarriesAFullSecondOfNanoseconds) {
 }
 
 TEST_F(AnalyzerFrameworkTest, SummariesFollowTheIdOrder) {
-  auto* manager = new AnalyzerManager(pool, standInFormation(), emptyWorldModel());
+  auto* manager = new AnalyzerManager(pool, shippedFormation(), emptyWorldModel());
   manager->createAnalyzer(AnalyzerId::VIEW_DATA);
   manager->createAnalyzer(AnalyzerId::ASSIST);
   std::string const output = summaryOf(manager);
@@ -297,10 +310,38 @@ std::vector<unsigned char> imageOf(AnalyzerPool const& pool) {
   return image;
 }
 
+// The manager's analyzers in slot order (id order), null where none was created.
+std::vector<AnalyzerTemplate const*> slotsOf(AnalyzerManager const& m) {
+  return {m.theAssistAnalyzer,         m.theBreakThroughAnalyzer,    m.theBreakThroughPassAnalyzer,
+          m.theClearBallAnalyzer,      m.theDirectPassAnalyzer,      m.theDribbleAnalyzer,
+          m.theGamePlayAnalyzer,       m.theGoaliePositionAnalyzer,  m.theInterceptAnalyzer,
+          m.theLeadingPassAnalyzer,    m.theMarkAnalyzer,            m.theOutPlayAnalyzer,
+          m.thePenaltyGoalieAnalyzer,  m.thePenaltyStrikerAnalyzer,  m.theScoreGoalAnalyzer,
+          m.theStandardSituationAnalyzer, m.theViewDataAnalyzer};
+}
+
+// The analyzers whose passes compute and publish results; all others are placeholders.
+bool publishesResults(int id) {
+  return id == AnalyzerId::GOALIE_POSITION || id == AnalyzerId::INTERCEPT || id == AnalyzerId::MARK;
+}
+
 TEST_F(AnalyzerFrameworkTest, ConstructorsSetTheirStartValuesAndNothingElse) {
   std::vector<unsigned char> const fresh = imageOf(pool);
-  AnalyzerManager* manager = new AnalyzerManager(pool, standInFormation(), emptyWorldModel());
+  AnalyzerManager* manager = new AnalyzerManager(pool, shippedFormation(), emptyWorldModel());
   for (int id = 1; id <= 17; ++id) manager->createAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id));
+
+  std::vector<AnalyzerTemplate const*> const slots = slotsOf(*manager);
+  for (int id = 1; id <= 17; ++id) {
+    AnalyzerTemplate const* const analyzer = slots[id - 1];
+    ASSERT_NE(analyzer, nullptr) << NAMES[id - 1];
+    EXPECT_EQ(analyzer->id, id) << NAMES[id - 1];
+    EXPECT_EQ(analyzer->deliberatorCalls, 0) << NAMES[id - 1];
+    EXPECT_EQ(analyzer->executorCalls, 0) << NAMES[id - 1];
+  }
+  EXPECT_EQ(manager->theGoaliePositionAnalyzer->maxBallSimulationSteps, 5);
+  EXPECT_EQ(manager->theInterceptAnalyzer->interceptWindow, 4);
+  EXPECT_EQ(manager->theInterceptAnalyzer->planSearchLimit, 25);
+  EXPECT_EQ(manager->theInterceptAnalyzer->deliberatorChangeCount, -1);
 
   EXPECT_EQ(pool.MarkBallLength, 2.0);
   EXPECT_EQ(pool.MarkGoalLength, 2.0);
@@ -317,17 +358,6 @@ TEST_F(AnalyzerFrameworkTest, ConstructorsSetTheirStartValuesAndNothingElse) {
   EXPECT_EQ(pool.OpponentGoalieLastSeen, -1);
   EXPECT_EQ(pool.ViewHistoryLength, 5);
 
-  // The passes of the placeholders publish nothing.
-  std::vector<unsigned char> const started = imageOf(pool);
-  Situation const s = situationAt(40, UniTime(9, 0));
-  for (int id = 1; id <= 17; ++id) {
-    // The intercept analyzer is built and publishes its results (its own tests).
-    if (id == AnalyzerId::INTERCEPT) continue;
-    manager->callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id), AnalyzerId::DELIBERATOR, s);
-    manager->callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id), AnalyzerId::EXECUTOR, s);
-  }
-  EXPECT_TRUE(imageOf(pool) == started);
-
   // Undoing the listed start values gives back the fresh pool, byte for byte.
   pool.MarkBallLength = pool.MarkGoalLength = pool.MarkPassLength = pool.MarkBisectorLength = 0.0;
   pool.PenaltyExecutor = pool.FreeKickExecutor = pool.CornerKickExecutor = pool.KickOffExecutor =
@@ -338,8 +368,113 @@ TEST_F(AnalyzerFrameworkTest, ConstructorsSetTheirStartValuesAndNothingElse) {
   summaryOf(manager);
 }
 
+TEST_F(AnalyzerFrameworkTest, PassesOfThePlaceholdersPublishNothing) {
+  AnalyzerManager* manager = new AnalyzerManager(pool, shippedFormation(), emptyWorldModel());
+  for (int id = 1; id <= 17; ++id) manager->createAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id));
+  std::vector<unsigned char> const started = imageOf(pool);
+  Situation const s = situationAt(40, UniTime(9, 0));
+  std::vector<AnalyzerTemplate const*> const slots = slotsOf(*manager);
+  for (int id = 1; id <= 17; ++id) {
+    if (publishesResults(id)) continue;
+    ::testing::internal::CaptureStderr();
+    manager->callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id), AnalyzerId::DELIBERATOR, s);
+    manager->callAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id), AnalyzerId::EXECUTOR, s);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << NAMES[id - 1];
+    // Both passes did run.
+    EXPECT_EQ(slots[id - 1]->deliberatorCalls, 1) << NAMES[id - 1];
+    EXPECT_EQ(slots[id - 1]->executorCalls, 1) << NAMES[id - 1];
+    EXPECT_TRUE(imageOf(pool) == started) << NAMES[id - 1];
+  }
+  summaryOf(manager);
+}
+
+// A pool member range [first, last] of one analyzer's results, as byte offsets.
+struct ResultRange {
+  std::size_t begin;
+  std::size_t end;
+};
+
+template <typename First, typename Last>
+ResultRange resultRange(AnalyzerPool const& pool, First const& first, Last const& last) {
+  char const* const base = reinterpret_cast<char const*>(&pool);
+  return {static_cast<std::size_t>(reinterpret_cast<char const*>(&first) - base),
+          static_cast<std::size_t>(reinterpret_cast<char const*>(&last) - base) + sizeof(Last)};
+}
+
+// Real analyzers on a small scene: the shipped formation, the own player, one
+// team mate, two opponents and a rolling ball.
+class RealAnalyzerPassTest : public InterceptTest {
+protected:
+  Situation scene(PLAYER_ID me, Vector const& myPosition, PLAY_MODE mode) const {
+    Situation s = situationWith(makePlayer(me, myPosition, 0.0), makeBall(Vector(-2.0, 0.0), Vector(0.5, 0.0)), mode);
+    s.setPlayer(makePlayer(MATE, Vector(0.0, 10.0), 180.0));
+    s.setPlayer(makePlayer(OPP, Vector(-5.0, -5.0), 0.0));
+    s.setPlayer(makePlayer(OPP2, Vector(20.0, 5.0), 180.0));
+    return s;
+  }
+};
+
+TEST_F(RealAnalyzerPassTest, PassesPublishOnlyTheAnalyzersOwnResults) {
+  struct Row {
+    AnalyzerId::AnalyzerIdEnum id;
+    PLAYER_ID me;
+    Vector myPosition;
+    PLAY_MODE mode;
+    ResultRange (*results)(AnalyzerPool const&);
+    bool (*published)(AnalyzerPool const&);
+  };
+  auto const goaliePosition = [](AnalyzerPool const& p) {
+    return resultRange(p, p.GoaliePositionTarget, p.GoaliePositionRunBackwards);
+  };
+  auto const intercept = [](AnalyzerPool const& p) {
+    return resultRange(p, p.MyInterceptSteps, p.NextPassPosition);
+  };
+  // The marking distances are the constructor's, not the passes'.
+  auto const mark = [](AnalyzerPool const& p) {
+    return resultRange(p, p.DynamicMarkOpponent, p.DynamicMarkUtilityStandard);
+  };
+  Row const rows[] = {
+      {AnalyzerId::GOALIE_POSITION, GOALIE, Vector(-50.0, 0.0), PLAY_ON, goaliePosition,
+       [](AnalyzerPool const& p) { return p.GoaliePositionTarget.isDefined(); }},
+      {AnalyzerId::INTERCEPT, FORWARD, Vector(-10.0, 0.0), PLAY_ON, intercept,
+       [](AnalyzerPool const& p) { return p.NextPassPosition.isDefined() && p.MyInterceptSteps < 100; }},
+      // The opponents' free kick: the own player is matched to the nearer opponent.
+      {AnalyzerId::MARK, DEF_MIDFIELD, Vector(-10.0, 0.0), FREE_KICK_R, mark,
+       [](AnalyzerPool const& p) { return p.StandardMarkOpponent == OPP; }},
+      {AnalyzerId::MARK, DEF_MIDFIELD, Vector(-10.0, 0.0), PLAY_ON, mark,
+       [](AnalyzerPool const&) { return true; }},
+  };
+  for (Row const& row : rows) {
+    std::string const name =
+        getStringFromEnum(row.id, AnalyzerId::theAnalyzerIdMap, "theAnalyzerIdMap") + " " + std::to_string(row.mode);
+    playAs(row.me);
+    AnalyzerPool rowPool;
+    auto* manager = new AnalyzerManager(rowPool, formation, worldModel);
+    manager->createAnalyzer(row.id);
+    std::vector<unsigned char> const started = imageOf(rowPool);
+    Situation const s = scene(row.me, row.myPosition, row.mode);
+    ::testing::internal::CaptureStderr();
+    manager->callAnalyzer(row.id, AnalyzerId::DELIBERATOR, s);
+    manager->callAnalyzer(row.id, AnalyzerId::EXECUTOR, s);
+    ::testing::internal::GetCapturedStderr();
+    AnalyzerTemplate const* const analyzer = slotsOf(*manager)[row.id - 1];
+    EXPECT_EQ(analyzer->deliberatorCalls, 1) << name;
+    EXPECT_EQ(analyzer->executorCalls, 1) << name;
+    EXPECT_TRUE(row.published(rowPool)) << name;
+
+    // Everything outside the analyzer's own results is as the constructor left it.
+    std::vector<unsigned char> image = imageOf(rowPool);
+    ResultRange const range = row.results(rowPool);
+    std::copy(started.begin() + range.begin, started.begin() + range.end, image.begin() + range.begin);
+    EXPECT_TRUE(image == started) << name;
+    ::testing::internal::CaptureStdout();
+    delete manager;
+    ::testing::internal::GetCapturedStdout();
+  }
+}
+
 TEST_F(AnalyzerFrameworkTest, EachPlaceholderCarriesItsId) {
-  AnalyzerManager* manager = new AnalyzerManager(pool, standInFormation(), emptyWorldModel());
+  AnalyzerManager* manager = new AnalyzerManager(pool, shippedFormation(), emptyWorldModel());
   for (int id = 1; id <= 17; ++id) manager->createAnalyzer(static_cast<AnalyzerId::AnalyzerIdEnum>(id));
   std::string const output = summaryOf(manager);
   std::size_t from = 0;
@@ -354,7 +489,7 @@ TEST_F(AnalyzerFrameworkTest, CallWithoutSituationRunsOnTheNewestOne) {
   WorldModel model;
   model.history.push_back(situationAt(50, UniTime(30, 0)));
   model.history.push_back(situationAt(51, UniTime(31, 0)));
-  AnalyzerManager* manager = new AnalyzerManager(pool, standInFormation(), model);
+  AnalyzerManager* manager = new AnalyzerManager(pool, shippedFormation(), model);
   manager->createAnalyzer(AnalyzerId::ASSIST);
   // The scripted clock makes each pass 1 ms long.
   clockReadings = {UniTime(0, 0), UniTime(0, 1000000), UniTime(1, 0), UniTime(1, 1000000)};
