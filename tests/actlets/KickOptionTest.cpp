@@ -105,7 +105,14 @@ TEST_F(KickOptionTest, StartSpeedParametersReachTheSkill) {
   std::unique_ptr<BasicOption> option = kickTo(target, {{"speed", "1.2"}, {"speedTolerance", "0.05"}});
   option->init(s);
   EXPECT_EQ(text(option->execute(s, neck)), text(startSpeedKick(s, target, 1.2, 0.05, 2)));
-  EXPECT_NEAR(option->getPassedBall()->vel.length(), 1.2, 1e-6);
+  // The planned velocity is the polar vector of the start speed toward the target.
+  Ball const* passed = option->getPassedBall();
+  ASSERT_NE(passed, nullptr);
+  double const direction = (target - Vector(0.5, 0.0)).angle();
+  EXPECT_EQ(passed->vel, polar(1.2, direction));
+  // Polar vectors come from the interpolated sine and cosine tables (steps of 0.01
+  // degrees), whose chords shorten a vector by up to h^2/8 = 3.8e-9 of its length.
+  EXPECT_NEAR(passed->vel.length(), 1.2, 1.2 * 4e-9);
 }
 
 TEST_F(KickOptionTest, EndSpeedUsesTheBallTables) {
