@@ -4,6 +4,9 @@
 #include "behavior/ChoiceOption.h"
 #include "behavior/SequenceOption.h"
 #include "behavior/XMLHelpers.h"
+#include "plugins/conditions/AndCondition.h"
+#include "plugins/conditions/NotCondition.h"
+#include "plugins/conditions/OrCondition.h"
 #include "support/ProcessRunner.h"
 #include "tests/behavior/BehaviorTestSupport.h"
 #include "tests/behavior/plugin/TestBehaviorPlugin.h"
@@ -165,11 +168,11 @@ TEST_F(BehaviorParserTest, PreprocessedReadBuildsTheTreeAndReports) {
   EXPECT_EQ(goHome->analyzerCoefficients.front().symbol, "FixedUtility");
   EXPECT_EQ(goHome->breakConditions.size(), 1u);
   EXPECT_EQ(attack->preConditions.size(), 1u);
-  auto* const notCondition = dynamic_cast<testplugin::LogicalCondition*>(attack->preConditions.front());
+  auto* const notCondition = dynamic_cast<NotCondition*>(attack->preConditions.front());
   ASSERT_NE(notCondition, nullptr);
   EXPECT_EQ(notCondition->name, "not");
-  ASSERT_EQ(notCondition->subConditions.size(), 1u);
-  EXPECT_EQ(notCondition->subConditions.front()->name, "testFalse");
+  ASSERT_NE(notCondition->theSubCondition, nullptr);
+  EXPECT_EQ(notCondition->theSubCondition->name, "testFalse");
 
   AnalyzerManager const& manager = behavior.analyzerManager;
   EXPECT_NE(manager.theInterceptAnalyzer, nullptr);
@@ -399,10 +402,10 @@ TEST_F(BehaviorParserTest, UnknownConditionTypeAddsNothingAndTheReadSucceeds) {
   Option* const root = read.behavior->rootOption;
   EXPECT_TRUE(root->preConditions.empty());
   ASSERT_EQ(root->breakConditions.size(), 1u);
-  auto* const orCondition = dynamic_cast<testplugin::LogicalCondition*>(root->breakConditions.front());
+  auto* const orCondition = dynamic_cast<OrCondition*>(root->breakConditions.front());
   ASSERT_NE(orCondition, nullptr);
-  ASSERT_EQ(orCondition->subConditions.size(), 1u);
-  EXPECT_EQ(orCondition->subConditions.front()->name, "testTrue");
+  ASSERT_EQ(orCondition->theSubConditions.size(), 1u);
+  EXPECT_EQ(orCondition->theSubConditions.front()->name, "testTrue");
   EXPECT_THAT(read.out, HasSubstr("(1 (0 basic-)options) (4 conditions)"));
 }
 
@@ -510,9 +513,9 @@ TEST_F(BehaviorParserTest, TreeShapeFollowsTheFile) {
        [](ZelBehavior& b, std::string const&) {
          Option* const option = optionNamed(b, "andWithDescription");
          ASSERT_EQ(option->preConditions.size(), 1u);
-         auto* const andCondition = dynamic_cast<testplugin::LogicalCondition*>(option->preConditions.front());
+         auto* const andCondition = dynamic_cast<AndCondition*>(option->preConditions.front());
          ASSERT_NE(andCondition, nullptr);
-         EXPECT_EQ(conditionNames(andCondition->subConditions), (std::vector<std::string>{"testTrue", "testTrue"}));
+         EXPECT_EQ(conditionNames(andCondition->theSubConditions), (std::vector<std::string>{"testTrue", "testTrue"}));
          EXPECT_TRUE(optionNamed(b, "emptyPre")->preConditions.empty());
        }},
       {"conditions", "target before parameters",

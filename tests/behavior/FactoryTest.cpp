@@ -4,6 +4,9 @@
 #include "behavior/ChoiceOption.h"
 #include "behavior/Condition.h"
 #include "behavior/ConditionFactory.h"
+#include "plugins/conditions/AndCondition.h"
+#include "plugins/conditions/NotCondition.h"
+#include "plugins/conditions/OrCondition.h"
 #include "support/ProcessRunner.h"
 #include "tests/behavior/BehaviorTestSupport.h"
 #include "tests/behavior/plugin/TestBehaviorPlugin.h"
@@ -96,9 +99,13 @@ TEST_F(FactoryTest, PlayerAnnouncesTheOptionStateMapOnce) {
 TEST_F(FactoryTest, RegistrationKeepsTheFirstCreator) {
   ConditionFactory* const conditions = ConditionFactory::instance();
   EXPECT_EQ(conditions, ConditionFactory::instance());
+  // The names of both plug-ins keep their creators.
   EXPECT_FALSE(conditions->registerCondition("and", createOtherCondition));
   std::unique_ptr<Condition> made(conditions->createCondition("and", sharedPool(), standInFormation()));
-  EXPECT_NE(dynamic_cast<testplugin::LogicalCondition*>(made.get()), nullptr);
+  EXPECT_NE(dynamic_cast<AndCondition*>(made.get()), nullptr);
+  EXPECT_FALSE(conditions->registerCondition("testTrue", createOtherCondition));
+  made.reset(conditions->createCondition("testTrue", sharedPool(), standInFormation()));
+  EXPECT_NE(dynamic_cast<testplugin::TestCondition*>(made.get()), nullptr);
 
   EXPECT_TRUE(conditions->registerCondition("otherCondition", createOtherCondition));
   std::unique_ptr<Condition> other(conditions->createCondition("otherCondition", sharedPool(), standInFormation()));
@@ -160,6 +167,16 @@ TEST_F(FactoryTest, CreationByNameAndItsErrors) {
       EXPECT_EQ(condition->name, row.typeName);
     }
   }
+}
+
+TEST_F(FactoryTest, LogicalConditionsComeFromTheConditionsPlugIn) {
+  ConditionFactory* const conditions = ConditionFactory::instance();
+  std::unique_ptr<Condition> const negation(conditions->createCondition("not", sharedPool(), standInFormation()));
+  std::unique_ptr<Condition> const both(conditions->createCondition("and", sharedPool(), standInFormation()));
+  std::unique_ptr<Condition> const either(conditions->createCondition("or", sharedPool(), standInFormation()));
+  EXPECT_NE(dynamic_cast<NotCondition*>(negation.get()), nullptr);
+  EXPECT_NE(dynamic_cast<AndCondition*>(both.get()), nullptr);
+  EXPECT_NE(dynamic_cast<OrCondition*>(either.get()), nullptr);
 }
 
 TEST_F(FactoryTest, BaseConditionRefusesParametersAndSubConditions) {

@@ -325,19 +325,20 @@ TEST_F(OptionTest, DeletingAChoiceDeletesChildrenThenItsOwnConditions) {
   first->addBreakCond(makeCondition("testFalse"));
   first->addPreCond(makeCondition("testFlag"));
   first->addPostCond(makeCondition("testTrue"));
+  // The conditions plug-in's "not"; its sub-condition's name marks when it goes.
   Condition* notCondition = makeCondition("not");
-  notCondition->setSubCondition(makeCondition("testFalse"));
+  notCondition->setSubCondition(new testplugin::TestCondition("notChild", sharedPool(), standInFormation()));
   first->addPreCond(notCondition);
   sequence->addSubOption(first);
   sequence->addSubOption(makeOption("second"));
   choice->addSubOption(sequence);
   choice->addSubOption(makeOption("third"));
-  EXPECT_EQ(testplugin::liveObjects(), before + 9);
+  EXPECT_EQ(testplugin::liveObjects(), before + 8);
 
   delete choice;
   EXPECT_EQ(testplugin::liveObjects(), before);
-  std::vector<std::string> const expected = {"~first", "~testFlag", "~not",   "~testFalse", "~testTrue",
-                                             "~testFalse", "~second", "~third", "~testTrue"};
+  std::vector<std::string> const expected = {"~first", "~testFlag", "~notChild", "~testTrue",
+                                             "~testFalse", "~second", "~third",   "~testTrue"};
   EXPECT_EQ(testplugin::destructionLog(), expected);
 }
 

@@ -55,29 +55,6 @@ void TestCondition::setTarget(VectorTarget* target) {
   receivedTarget = target;
 }
 
-LogicalCondition::LogicalCondition(std::string const& name, AnalyzerPool& pool, Formation const& formation)
-    : Condition(name, pool, formation) {
-  ++liveObjects();
-}
-
-LogicalCondition::~LogicalCondition() {
-  destructionLog().push_back("~" + name);
-  for (Condition* condition : subConditions) delete condition;
-  --liveObjects();
-}
-
-bool LogicalCondition::result(Situation const& situation) {
-  resultLog().push_back(name);
-  if (name == "not") return subConditions.empty() || !subConditions.front()->result(situation);
-  bool const isAnd = name == "and";
-  for (Condition* condition : subConditions) {
-    if (condition->result(situation) != isAnd) return !isAnd;
-  }
-  return isAnd;
-}
-
-void LogicalCondition::setSubCondition(Condition* subCondition) { subConditions.push_back(subCondition); }
-
 TestOption::TestOption(std::string const& name, AnalyzerPool& pool, Formation const& formation, bool withTarget)
     : BasicOption(name) {
   if (withTarget) target.reset(new VectorTarget(pool, formation, VectorTargetId::BALL));
@@ -107,10 +84,6 @@ Condition* createTestCondition(std::string const& name, AnalyzerPool& pool, Form
   return new testplugin::TestCondition(name, pool, formation);
 }
 
-Condition* createLogicalCondition(std::string const& name, AnalyzerPool& pool, Formation const& formation) {
-  return new testplugin::LogicalCondition(name, pool, formation);
-}
-
 BasicOption* createTestOption(std::string const& name, AnalyzerPool& pool, Formation const& formation) {
   return new testplugin::TestOption(name, pool, formation, false);
 }
@@ -122,7 +95,6 @@ BasicOption* createTargetOption(std::string const& name, AnalyzerPool& pool, For
 bool registerAll() {
   ConditionFactory* const conditions = ConditionFactory::instance();
   for (char const* name : {"testTrue", "testFalse", "testFlag"}) conditions->registerCondition(name, createTestCondition);
-  for (char const* name : {"not", "and", "or"}) conditions->registerCondition(name, createLogicalCondition);
   BasicOptionFactory* const options = BasicOptionFactory::instance();
   options->registerOption("testOption", createTestOption);
   options->registerOption("targetOption", createTargetOption);

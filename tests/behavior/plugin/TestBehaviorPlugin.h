@@ -5,15 +5,16 @@
 #include "behavior/Condition.h"
 #include "formation/VectorTarget.h"
 
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
 // Conditions and basic options of a test plug-in. The library registers them
 // from its static initialisers, before main, as the real plug-ins do:
-//   conditions "testTrue", "testFalse", "testFlag" (its value is testFlagValue()),
-//   "not", "and", "or"; basic options "testOption" and "targetOption" (with a target).
+//   conditions "testTrue", "testFalse", "testFlag" (its value is testFlagValue());
+//   basic options "testOption" and "targetOption" (with a target).
+// "not", "and" and "or" are the conditions plug-in's own: a factory keeps the first
+// creator of a name, so a second registration here would depend on the load order.
 namespace testplugin {
 
 // Objects of this library alive now; every constructor counts up, every destructor down.
@@ -39,18 +40,6 @@ public:
   // "target" / "null target" and "name=value" in the order of the calls.
   std::vector<std::string> events;
   VectorTarget* receivedTarget;
-};
-
-// "not", "and" and "or" over owned sub-conditions.
-class LogicalCondition : public Condition {
-public:
-  LogicalCondition(std::string const& name, AnalyzerPool& pool, Formation const& formation);
-  ~LogicalCondition() override;
-
-  bool result(Situation const& situation) override;
-  void setSubCondition(Condition* subCondition) override;
-
-  std::list<Condition*> subConditions;
 };
 
 class TestOption : public BasicOption {
