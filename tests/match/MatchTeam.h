@@ -1,0 +1,35 @@
+#ifndef KIV_TESTS_MATCH_MATCHTEAM_H
+#define KIV_TESTS_MATCH_MATCHTEAM_H
+
+#include "support/FakeServer.h"
+#include "support/ProcessRunner.h"
+#include "support/TempDir.h"
+#include "tests/match/MatchServer.h"
+#include "tests/match/ShippedTeamData.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Players of the team under test as kiv-player processes on a copy of the
+// shipped data, connected to a MatchServer in synchronous mode with full state.
+class MatchTeam {
+public:
+  MatchTeam();
+  ~MatchTeam();
+
+  // Starts one player ("-g" for the goalie); returns its process.
+  ProcessRunner& start(bool goalie);
+
+  FakeServer server;
+  MatchServer match{server};
+  ShippedTeamData data;
+  TempDir work;
+  std::vector<std::unique_ptr<ProcessRunner>> players;
+};
+
+// The seat of a player by its init: the goalie is number 1, the others get
+// the numbers 2, 3, ... in arrival order; all on `side`.
+MatchServer::Seating seatsInArrivalOrder(char side);
+
+#endif

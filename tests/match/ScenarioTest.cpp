@@ -1,0 +1,479 @@
+// Whole players on the shipped data against the scripted synchronous server
+// with full state: one row per situation, each played as side l and as side r.
+#include "formation/Formation.h"
+#include "tests/match/MatchTeam.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int CYCLES = 100;
+constexpr double PI = 3.14159265358979323846;
+Point const GOAL{52.5, 0.0};
+
+// ---- geometry in the own frame ---------------------------------------------
+
+Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+Point polar(double length, double degrees) {
+  return {length * std::cos(degrees * PI / 180.0), length * std::sin(degrees * PI / 180.0)};
+}
+double direction(Point v) { return std::atan2(v.y, v.x) * 180.0 / PI; }
+double angleBetween(double a, double b) {
+  double d = std::fmod(a - b + 180.0, 360.0);
+  if (d < 0.0) d += 360.0;
+  return d - 180.0;
+}
+// The direction of `target` as kick, turn and catch take it from a player at
+// `from` with body direction `body`: relative to the body, in the server's sense.
+double serverRelative(Point from, double body, Point target) { return -angleBetween(direction(target - from), body); }
+
+// ---- the shipped formation, read in this process ---------------------------
+
+Formation const& shippedFormation() {
+  static ShippedTeamData const data;
+  static Formation const formation("default.xml", data.formationDir(), false, true, false);
+  return formation;
+}
+
+Point kickOffPosition(int number) {
+  Vector const& p = shippedFormation().getKickOffPositionOurInitiative(static_cast<PLAYER_ID>(number + 11));
+  return {p.x, p.y};
+}
+
+Point defensivePosition(int number, Point ball) {
+  Vector const p = shippedFormation().getStrategicPosition(static_cast<PLAYER_ID>(number + 11), Vector(ball.x, ball.y),
+                                                           0.0, false, Formation::DEFENSIVE_SP);
+  return {p.x, p.y};
+}
+
+// ---- scenarios --------------------------------------------------------------
+
+using Commands = std::vector<std::vector<std::string>>;  // per cycle
+
+struct Scenario {
+  std::string name;
+  std::vector<int> numbers;  // the players started; 1 is the goalie
+  std::string initMode;
+  bool timeStands;  // before kick-off the server's clock stays at 0
+  std::function<FieldState(int cycle)> state;
+  std::function<std::vector<std::string>(int cycle)> referee;
+  // Checks the commands of one player (its number, its side).
+  std::function<void(int number, char side, Commands const& cycles)> check;
+};
+
+std::vector<std::string> noReferee(int) { return {}; }
+
+std::string describe(Commands const& cycles, std::size_t first, std::size_t count) {
+  std::ostringstream text;
+  for (std::size_t c = first; c < cycles.size() && c < first + count; ++c) {
+    text << "\n  cycle " << c << ":";
+    for (std::string const& command : cycles[c]) text << " " << command;
+  }
+  return text.str();
+}
+
+// The first cycle in [first, first + count) whose body command passes `test`; -1 if none.
+int firstCycleWith(Commands const& cycles, int first, int count,
+                   std::function<bool(std::string const& body)> const& test) {
+  for (int c = first; c < first + count && c < static_cast<int>(cycles.size()); ++c) {
+    if (test(bodyCommand(cycles[c]))) return c;
+  }
+  return -1;
+}
+
+std::function<bool(std::string const&)> commandTowards(std::string const& kind, std::size_t argument,
+                                                       double expected, double tolerance) {
+  return [=](std::string const& body) {
+    if (commandKind(body) != kind) return false;
+    std::vector<double> const numbers = commandNumbers(body);
+    return numbers.size() > argument && std::fabs(angleBetween(numbers[argument], expected)) <= tolerance;
+  };
+}
+
+void expectNoBodyCommand(Commands const& cycles, std::vector<std::string> const& kinds, int first, int last) {
+  for (int c = first; c <= last && c < static_cast<int>(cycles.size()); ++c) {
+    std::string const kind = commandKind(bodyCommand(cycles[c]));
+    for (std::string const& unwanted : kinds) {
+      EXPECT_NE(kind, unwanted) << "cycle " << c << describe(cycles, c, 1);
+    }
+  }
+}
+
+// Before kick-off: every player of the team moves to its kick-off position.
+Scenario kickOffPositions() {
+  Scenario s;
+  s.name = "EveryPlayerMovesToItsKickOffPosition";
+  s.numbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  s.initMode = "before_kick_off";
+  s.timeStands = true;
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "before_kick_off";
+    for (int number = 1; number <= 11; ++number) {
+      state.players.push_back({true, number, {-5.0 - 3.0 * number, 30.0}, 90.0, number == 1});
+    }
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int number, char, Commands const& cycles) {
+    Point const target = kickOffPosition(number);
+    int const moved = firstCycleWith(cycles, 0, 3, [&](std::string const& body) {
+      std::vector<double> const xy = commandNumbers(body);
+      return commandKind(body) == "move" && xy.size() == 2 && std::fabs(xy[0] - target.x) < 1e-6 &&
+             std::fabs(xy[1] + target.y) < 1e-6;
+    });
+    EXPECT_GE(moved, 0) << "player " << number << " to (" << target.x << ", " << target.y << ")"
+                        << describe(cycles, 0, 3);
+    expectNoBodyCommand(cycles, {"kick", "dash", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// Forward 10 with the ball at its feet, facing up the field a little to the
+// right, an opponent 1.5 m from the ball: it shoots at the goal centre.
+Point const SHOOTER{30.0, 10.0};
+double const SHOOTER_BODY = -20.0;
+Point const BALL_AT_FEET = SHOOTER + polar(0.6, SHOOTER_BODY);
+
+Scenario shotUnderPressure() {
+  Scenario s;
+  s.name = "BallHolderUnderPressureKicksAtTheGoal";
+  s.numbers = {10};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_FEET;
+    state.players = {{true, 10, SHOOTER, SHOOTER_BODY}, {false, 4, BALL_AT_FEET + Point{1.0, 1.1}, 180.0}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    double const goal = serverRelative(SHOOTER, SHOOTER_BODY, GOAL);
+    EXPECT_GE(firstCycleWith(cycles, 0, 2, commandTowards("kick", 1, goal, 10.0)), 0)
+        << "no kick toward " << goal << describe(cycles, 0, 2);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// The same without an opponent: the forward dribbles, with soft kicks and
+// forward dashes, toward the goal; every other cycle the ball has run 2 m ahead.
+Scenario dribbleWithoutPressure() {
+  Scenario s;
+  s.name = "BallHolderWithoutPressureDribbles";
+  s.numbers = {10};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = cycle % 2 == 0 ? BALL_AT_FEET : SHOOTER + polar(2.0, SHOOTER_BODY);
+    state.players = {{true, 10, SHOOTER, SHOOTER_BODY}, {true, 11, {-10.0, -20.0}, 0.0}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    double const goal = serverRelative(SHOOTER, SHOOTER_BODY, GOAL);
+    int kicks = 0;
+    int dashes = 0;
+    for (std::size_t c = 0; c < cycles.size(); ++c) {
+      std::string const body = bodyCommand(cycles[c]);
+      std::vector<double> const numbers = commandNumbers(body);
+      std::string const kind = commandKind(body);
+      if (kind == "kick") {
+        ++kicks;
+        ASSERT_EQ(numbers.size(), 2u) << body;
+        EXPECT_LT(numbers[0], 100.0) << "a dribble kick, not a shot" << describe(cycles, c, 1);
+        EXPECT_LE(std::fabs(angleBetween(numbers[1], goal)), 45.0) << describe(cycles, c, 1);
+      } else if (kind == "dash") {
+        ++dashes;
+        ASSERT_FALSE(numbers.empty()) << body;
+        EXPECT_GT(numbers[0], 0.0) << describe(cycles, c, 1);
+      } else {
+        EXPECT_TRUE(kind == "turn" || kind.empty()) << describe(cycles, c, 1);
+      }
+    }
+    EXPECT_GT(kicks, 0) << describe(cycles, 0, 6);
+    EXPECT_GT(dashes, 0) << describe(cycles, 0, 6);
+  };
+  return s;
+}
+
+// Own kick-off: forward 10 stands at its kick-off spot beside the ball and
+// kicks it once, toward the goal; then play goes on without it.
+Scenario ownKickOff() {
+  Scenario s;
+  s.name = "OwnKickOffIsOneKick";
+  s.numbers = {10};
+  s.initMode = "before_kick_off";
+  s.timeStands = false;
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = cycle < 2 ? "kick_off_{own}" : "play_on";
+    state.ball = cycle < 2 ? Point{0.0, 0.0} : Point{20.0, -5.0};
+    state.players = {{true, 10, kickOffPosition(10), 0.0}, {true, 11, {18.0, -5.0}, 0.0},
+                     {false, 9, {9.5, 2.0}, 180.0}};
+    return state;
+  };
+  s.referee = [](int cycle) { return cycle == 0 ? std::vector<std::string>{"kick_off_{own}"}
+                                                : cycle == 2 ? std::vector<std::string>{"play_on"}
+                                                             : std::vector<std::string>{}; };
+  s.check = [](int, char, Commands const& cycles) {
+    double const goal = serverRelative(kickOffPosition(10), 0.0, GOAL);
+    EXPECT_TRUE(commandTowards("kick", 1, goal, 10.0)(bodyCommand(cycles.at(0)))) << describe(cycles, 0, 2);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// Forward 10 runs for a ball 3 m ahead; once the ball lies at its feet, with an
+// opponent near, the running gives way to the shot in the next two cycles.
+Scenario interceptThenShoot() {
+  Scenario s;
+  s.name = "RunningForTheBallGivesWayToTheShot";
+  s.numbers = {10};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = cycle < 5 ? SHOOTER + polar(3.0, SHOOTER_BODY) : BALL_AT_FEET;
+    state.players = {{true, 10, SHOOTER, SHOOTER_BODY}, {false, 4, BALL_AT_FEET + Point{1.0, 1.1}, 180.0}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(commandKind(bodyCommand(cycles.at(c))), "dash") << describe(cycles, c, 1);
+    double const goal = serverRelative(SHOOTER, SHOOTER_BODY, GOAL);
+    EXPECT_GE(firstCycleWith(cycles, 5, 2, commandTowards("kick", 1, goal, 10.0)), 0) << describe(cycles, 4, 4);
+  };
+  return s;
+}
+
+// Forward 10 is the nearest to a ball 8 m away: it turns to it and runs.
+Point const CHASER{20.0, 0.0};
+Point const LOOSE_BALL{28.0, 0.0};
+
+Scenario chaseTheBall() {
+  Scenario s;
+  s.name = "NearestPlayerRunsForTheBall";
+  s.numbers = {10};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = LOOSE_BALL;
+    state.players = {{true, 10, CHASER, cycle < 50 ? 90.0 : 0.0}, {true, 11, {0.0, -20.0}, 0.0},
+                     {false, 5, {45.0, 20.0}, 180.0}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    double const ball = serverRelative(CHASER, 90.0, LOOSE_BALL);
+    for (int c = 0; c < 50; ++c) {
+      EXPECT_TRUE(commandTowards("turn", 0, ball, 10.0)(bodyCommand(cycles.at(c)))) << describe(cycles, c, 1);
+    }
+    for (int c = 51; c < CYCLES; ++c) {
+      std::string const body = bodyCommand(cycles.at(c));
+      EXPECT_EQ(commandKind(body), "dash") << describe(cycles, c, 1);
+      std::vector<double> const power = commandNumbers(body);
+      EXPECT_TRUE(!power.empty() && power[0] > 0.0) << describe(cycles, c, 1);
+    }
+    expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// Forward 11 is three steps nearer to that ball: forward 10 goes to its
+// strategic position for the next pass position instead.
+Scenario leaveTheBallToTheMate() {
+  Scenario s;
+  s.name = "SecondPlayerTakesItsStrategicPosition";
+  s.numbers = {10};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = LOOSE_BALL;
+    state.players = {{true, 10, CHASER, 0.0}, {true, 11, LOOSE_BALL + Point{0.0, 3.0}, -90.0},
+                     {false, 5, {45.0, 20.0}, 180.0}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    Point const home = defensivePosition(10, LOOSE_BALL);
+    double const towardHome = serverRelative(CHASER, 0.0, home);
+    EXPECT_TRUE(commandTowards("turn", 0, towardHome, 10.0)(bodyCommand(cycles.at(0))))
+        << "toward (" << home.x << ", " << home.y << ")" << describe(cycles, 0, 2);
+    expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// The goalie with a ball at rest 0.9 m away in its penalty area catches it;
+// after the catch and the free kick it kicks the ball away.
+Point const KEEPER{-48.0, 2.0};
+double const KEEPER_BODY = 10.0;
+Point const BALL_AT_KEEPER = KEEPER + polar(0.9, KEEPER_BODY + 30.0);
+
+Scenario goalieCatchesAndClears() {
+  Scenario s;
+  s.name = "GoalieCatchesThenKicksTheFreeKick";
+  s.numbers = {1};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = cycle < 1 ? "play_on" : cycle == 1 ? "goalie_catch_ball_{own}" : cycle < 8 ? "free_kick_{own}"
+                                                                                                : "play_on";
+    state.ball = cycle < 8 ? BALL_AT_KEEPER : Point{-10.0, 5.0};
+    state.players = {{true, 1, KEEPER, KEEPER_BODY, true}, {false, 9, {-30.0, 10.0}, 180.0}};
+    return state;
+  };
+  s.referee = [](int cycle) {
+    if (cycle == 1) return std::vector<std::string>{"goalie_catch_ball_{own}"};
+    if (cycle == 2) return std::vector<std::string>{"free_kick_{own}"};
+    if (cycle == 8) return std::vector<std::string>{"play_on"};
+    return std::vector<std::string>{};
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    double const ball = serverRelative(KEEPER, KEEPER_BODY, BALL_AT_KEEPER);
+    EXPECT_TRUE(commandTowards("catch", 0, ball, 5.0)(bodyCommand(cycles.at(0)))) << describe(cycles, 0, 2);
+    EXPECT_GE(firstCycleWith(cycles, 2, 5, [](std::string const& body) { return commandKind(body) == "kick"; }), 0)
+        << describe(cycles, 1, 6);
+    expectNoBodyCommand(cycles, {"move", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// Defenders and defensive midfielders in open play, opponents spread over
+// their half, the ball with a team mate far ahead: they mark or keep position.
+Scenario defenceInOpenPlay() {
+  Scenario s;
+  s.name = "DefendersAndMidfieldersMarkOrKeepPosition";
+  s.numbers = {2, 6};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = {-5.0 + 0.1 * cycle, 4.0};
+    state.players = {{true, 2, {-35.0, 7.0}, 0.0},        {true, 6, {-15.0, 8.0}, 0.0},
+                     {true, 9, {-6.0, 4.0}, 0.0},         {false, 9, {-25.0, 9.0}, 180.0},
+                     {false, 10, {-20.0, -6.0}, 180.0},   {false, 7, {-2.0, 6.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
+    int const moving =
+        firstCycleWith(cycles, 0, CYCLES, [](std::string const& body) { return !body.empty(); });
+    EXPECT_GE(moving, 0) << describe(cycles, 0, 3);
+  };
+  return s;
+}
+
+std::vector<Scenario> const& scenarios() {
+  static std::vector<Scenario> const all{kickOffPositions(),   shotUnderPressure(), dribbleWithoutPressure(),
+                                         ownKickOff(),         interceptThenShoot(), chaseTheBall(),
+                                         leaveTheBallToTheMate(),
+                                         goalieCatchesAndClears(), defenceInOpenPlay()};
+  return all;
+}
+
+// What a player may write on stderr in these games: the receipt of its synch_see.
+std::vector<std::string> const EXPECTED_ERROR_LINES{"Sensors --> Receipt for synch_see -> OK"};
+
+// ---- playing a scenario -----------------------------------------------------
+
+struct Case {
+  std::size_t scenario;
+  char side;
+};
+
+void PrintTo(Case const& c, std::ostream* out) { *out << scenarios()[c.scenario].name << " as side " << c.side; }
+
+class ScenarioTest : public testing::TestWithParam<Case> {};
+
+TEST_P(ScenarioTest, PlaysAsDesigned) {
+  Scenario const& s = scenarios()[GetParam().scenario];
+  char const side = GetParam().side;
+  MatchTeam team;
+  std::deque<int> fieldNumbers;
+  for (int number : s.numbers) {
+    if (number != 1) fieldNumbers.push_back(number);
+  }
+  // The goalie first, as the start script does.
+  for (int number : s.numbers) {
+    if (number == 1) team.start(true);
+  }
+  for (std::size_t i = 0; i < fieldNumbers.size(); ++i) team.start(false);
+  auto seating = [&fieldNumbers, side](std::string const& init) {
+    if (init.find("(goalie)") != std::string::npos) return std::make_pair(side, 1);
+    int const number = fieldNumbers.front();
+    fieldNumbers.pop_front();
+    return std::make_pair(side, number);
+  };
+  ASSERT_TRUE(team.match.admit(s.numbers.size(), seating, s.initMode, std::chrono::seconds(60)));
+  ASSERT_TRUE(team.match.awaitTimers(std::chrono::seconds(120)));
+
+  auto timeOf = [&s](int cycle) { return s.timeStands ? 0 : 100 + cycle; };
+  for (int cycle = 0; cycle < CYCLES; ++cycle) {
+    FieldState const state = s.state(cycle);
+    ASSERT_TRUE(team.match.cycle(timeOf(cycle), [&state](MatchServer::Client const&) { return state; },
+                                 s.referee(cycle), std::chrono::seconds(30)));
+  }
+  FieldState end = s.state(CYCLES);
+  end.playMode = "time_over";
+  ASSERT_TRUE(team.match.cycle(timeOf(CYCLES), [&end](MatchServer::Client const&) { return end; }, {"time_over"},
+                               std::chrono::seconds(30)));
+  EXPECT_TRUE(team.match.awaitBye(std::chrono::seconds(10)));
+
+  for (MatchServer::Client const& client : team.match.clients()) {
+    SCOPED_TRACE("player " + std::to_string(client.number));
+    s.check(client.number, side, client.cycles);
+  }
+  for (std::unique_ptr<ProcessRunner>& player : team.players) {
+    ProcessResult const& result = player->wait(std::chrono::seconds(10));
+    EXPECT_TRUE(result.exited && result.exitStatus == 0) << result.describe();
+    std::istringstream lines(result.err);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      EXPECT_NE(std::find(EXPECTED_ERROR_LINES.begin(), EXPECTED_ERROR_LINES.end(), line),
+                EXPECTED_ERROR_LINES.end())
+          << "unexpected error line: " << line;
+    }
+  }
+}
+
+std::vector<Case> allCases() {
+  std::vector<Case> cases;
+  for (std::size_t i = 0; i < scenarios().size(); ++i) {
+    for (char side : {'l', 'r'}) cases.push_back({i, side});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Match, ScenarioTest, testing::ValuesIn(allCases()),
+                         [](testing::TestParamInfo<Case> const& info) {
+                           return scenarios()[info.param.scenario].name + "_side_" +
+                                  std::string(1, info.param.side);
+                         });
+
+}  // namespace
