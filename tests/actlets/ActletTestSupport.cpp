@@ -4,25 +4,14 @@
 #include "player/Log.h"
 #include "player/Math.h"
 #include "player/TableData.h"
-#include "support/TempDir.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
 namespace {
-
-std::string repoFile(std::string const& relative) {
-  std::ifstream in(std::string(KIV_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  EXPECT_TRUE(in.good()) << "cannot read " << relative;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 void describe(std::ostream& out, char const* label, Vector const& v) {
   out << label << ' ' << v.x << ' ' << v.y << '\n';
@@ -59,34 +48,6 @@ void describe(std::ostream& out, Player const& p) {
 }
 
 }  // namespace
-
-std::string errorLine(std::string const& function, std::string const& text) {
-  return "EE: player(7) function(" + function + ") : " + text + "\n";
-}
-
-Formation const& shippedFormation() {
-  static TempDir folder;
-  static std::unique_ptr<Formation> formation;
-  if (!formation) {
-    folder.write("schema/kiv-formation.xsd", repoFile("data/schema/kiv-formation.xsd"));
-    folder.write("formations/pp/.keep", "");
-    folder.write("formations/default.xml", repoFile("data/formations/default.xml"));
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    try {
-      formation.reset(new Formation("default.xml", folder.path() + "/formations", false, true, false));
-    } catch (char const* text) {
-      ADD_FAILURE() << "default.xml unreadable: " << text;
-    }
-    testing::internal::GetCapturedStdout();
-    std::string const err = testing::internal::GetCapturedStderr();
-    if (!formation) {
-      ADD_FAILURE() << err;
-      std::abort();
-    }
-  }
-  return *formation;
-}
 
 std::string describeSituation(Situation const& s) {
   std::ostringstream out;

@@ -7,6 +7,8 @@
 #include "formation/Formation.h"
 #include "player/Configuration.h"
 #include "player/Vector.h"
+#include "support/ErrorOutput.h"
+#include "support/player/ShippedFormation.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/WorldModel.h"
 
@@ -18,20 +20,6 @@
 #include <vector>
 
 typedef std::vector<std::pair<std::string, std::string>> ParameterList;
-
-// The line that logError writes for player 7.
-std::string errorLine(std::string const& function, std::string const& text);
-
-// The shipped 4-4-2 (data/formations/default.xml), read once from a private copy.
-Formation const& shippedFormation();
-
-// What a call wrote to stderr.
-template <typename Call>
-std::string stderrOf(Call call) {
-  testing::internal::CaptureStderr();
-  call();
-  return testing::internal::GetCapturedStderr();
-}
 
 // Every field of a situation that an option or a skill could change, one per
 // line with exact numbers: equal texts mean equal situations.

@@ -23,6 +23,7 @@
 
 #include "player/EnumMap.h"
 #include "player/Log.h"
+#include "support/ErrorOutput.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/WorldModel.h"
 
@@ -106,10 +107,6 @@ std::string const SLOT_NAMES[] = {
     "theLeadingPassAnalyzer",    "theMarkAnalyzer",              "theOutPlayAnalyzer",
     "thePenaltyGoalieAnalyzer",  "thePenaltyStrikerAnalyzer",    "theScoreGoalAnalyzer",
     "theStandardSituationAnalyzer", "theViewDataAnalyzer"};
-
-std::string errorLine(std::string const& function, std::string const& text) {
-  return "EE: player(7) function(" + function + ") : " + text + "\n";
-}
 
 TEST_F(AnalyzerFrameworkTest, IdMapNamesEachAnalyzerByItsEnumerator) {
   ASSERT_EQ(AnalyzerId::theAnalyzerIdMap.size(), 17u);

@@ -6,7 +6,7 @@
 #include "player/Log.h"
 #include "player/Math.h"
 #include "player/TableData.h"
-#include "support/TempDir.h"
+#include "support/player/ShippedFormation.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
@@ -16,43 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <sstream>
 
 namespace {
-
-std::string repoFile(std::string const& relative) {
-  std::ifstream in(std::string(KIV_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  EXPECT_TRUE(in.good()) << "cannot read " << relative;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-// The shipped formation, read once; the analyzer only hands it on.
-Formation const& goalieTestFormation() {
-  static TempDir folder;
-  static std::unique_ptr<Formation> formation;
-  if (!formation) {
-    folder.write("schema/kiv-formation.xsd", repoFile("data/schema/kiv-formation.xsd"));
-    folder.write("formations/pp/.keep", "");
-    folder.write("formations/default.xml", repoFile("data/formations/default.xml"));
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    try {
-      formation.reset(new Formation("default.xml", folder.path() + "/formations", false, true, false));
-    } catch (char const* text) {
-      ADD_FAILURE() << "default.xml unreadable: " << text;
-    }
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
-    if (!formation) std::abort();
-  }
-  return *formation;
-}
 
 PLAYER_ID const GOALIE = TEAMMATE_1;
 PLAYER_ID const OPPONENT = static_cast<PLAYER_ID>(4);
@@ -75,7 +43,7 @@ protected:
     types->init();
     TableData::initTables();
     Field::init();
-    analyzer.reset(new GoaliePositionAnalyzer(pool, goalieTestFormation(), worldModel));
+    analyzer.reset(new GoaliePositionAnalyzer(pool, shippedFormation(), worldModel));
   }
   void TearDown() override {
     conf->myId = savedId;

@@ -9,6 +9,7 @@
 #include "player/Math.h"
 #include "player/TableData.h"
 #include "player/Vector.h"
+#include "support/player/ShippedFormation.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/Player.h"
@@ -21,10 +22,6 @@
 
 #include <memory>
 #include <string>
-
-// The shipped 4-4-2: #1 goalie, #2..#5 defenders, #6 and #9 defensive midfielders,
-// #7 and #8 offensive midfielders, #10 and #11 forwards. Read once.
-Formation const& shippedFormation();
 
 // Default server parameters, every slot of player type 0, the own side left, error
 // lines for player 7; situations at time 100 in PLAY_ON, everything seen in cycle 100.

@@ -5,7 +5,7 @@
 #include "player/Log.h"
 #include "player/Math.h"
 #include "player/TableData.h"
-#include "support/TempDir.h"
+#include "support/player/ShippedFormation.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
@@ -15,47 +15,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string repoFile(std::string const& relative) {
-  std::ifstream in(std::string(KIV_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  EXPECT_TRUE(in.good()) << "cannot read " << relative;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-// The shipped 4-4-2, read once: #1 goalie, #2, #3 inner and #4, #5 wing defenders,
-// #6 and #9 defensive inner midfielders, #7 and #8 offensive wing midfielders,
-// #10 and #11 forwards.
-Formation const& markTestFormation() {
-  static TempDir folder;
-  static std::unique_ptr<Formation> formation;
-  if (!formation) {
-    folder.write("schema/kiv-formation.xsd", repoFile("data/schema/kiv-formation.xsd"));
-    folder.write("formations/pp/.keep", "");
-    folder.write("formations/default.xml", repoFile("data/formations/default.xml"));
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    try {
-      formation.reset(new Formation("default.xml", folder.path() + "/formations", false, true, false));
-    } catch (char const* text) {
-      ADD_FAILURE() << "default.xml unreadable: " << text;
-    }
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
-    if (!formation) std::abort();
-  }
-  return *formation;
-}
 
 PLAYER_ID mate(int uniformNumber) { return static_cast<PLAYER_ID>(11 + uniformNumber); }
 PLAYER_ID opp(int uniformNumber) { return static_cast<PLAYER_ID>(uniformNumber - 1); }
@@ -127,7 +93,7 @@ protected:
   Configuration* conf = nullptr;
   PLAYER_ID savedId = UNDEF_PLAYER;
   AnalyzerPool pool;
-  Formation formation{markTestFormation()};
+  Formation formation{shippedFormation()};
   WorldModel worldModel;
   std::unique_ptr<MarkAnalyzer> analyzer;
 };

@@ -4,6 +4,8 @@
 #include "analyzer/AnalyzerPool.h"
 #include "behavior/Condition.h"
 #include "formation/Formation.h"
+#include "support/ErrorOutput.h"
+#include "support/player/ShippedFormation.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +16,8 @@
 
 // Error lines name player 7 in these tests.
 void useTestPlayerNumber();
-// The line that logError writes for player 7.
-std::string errorLine(std::string const& function, std::string const& text);
-
-// The shipped 4-4-2 (data/formations/default.xml), read once from a private copy.
-Formation const& shippedFormation();
-
 // A condition made by the factory of the running program, by type name.
 std::unique_ptr<Condition> makeCondition(std::string const& type, AnalyzerPool& pool, Formation const& formation);
-
-// What a call wrote to stderr.
-template <typename Call>
-std::string stderrOf(Call call) {
-  testing::internal::CaptureStderr();
-  call();
-  return testing::internal::GetCapturedStderr();
-}
 
 // Base fixture: player 7, a fresh pool, a copy of the shipped formation.
 class ConditionTest : public testing::Test {

@@ -151,22 +151,3 @@ ReadOutcome readFormation(std::string const& file, std::string const& dir, bool 
 }
 
 void useTestPlayerNumber() { Log::instance()->playerNumber = 7; }
-
-std::string errorLine(std::string const& function, std::string const& text) {
-  return "EE: player(7) function(" + function + ") : " + text + "\n";
-}
-
-Formation const& shippedFormation() {
-  static FormationFolder folder;
-  static std::unique_ptr<Formation> formation;
-  if (!formation) {
-    folder.write("default.xml", readWholeFile(repoFormationDir() + "/default.xml"));
-    ReadOutcome read = readFormation("default.xml", folder.dir(), false, true, false);
-    if (!read.formation) {
-      ADD_FAILURE() << "default.xml unreadable: " << read.thrown << "\n" << read.err;
-      std::abort();
-    }
-    formation = std::move(read.formation);
-  }
-  return *formation;
-}

@@ -2,7 +2,9 @@
 #define KIV_TESTS_FORMATION_FORMATIONTESTSUPPORT_H
 
 #include "formation/Formation.h"
+#include "support/ErrorOutput.h"
 #include "support/TempDir.h"
+#include "support/player/ShippedFormation.h"
 
 #include <memory>
 #include <string>
@@ -57,13 +59,7 @@ struct ReadOutcome {
 ReadOutcome readFormation(std::string const& file, std::string const& dir, bool useDatFiles, bool validateFiles,
                           bool skipPP);
 
-// The shipped default.xml, read once per process from a private copy of data/.
-Formation const& shippedFormation();
-
 // Sets the number that error lines name for the tests of this folder.
 void useTestPlayerNumber();
-
-// Error line text as the program writes it, for player 7.
-std::string errorLine(std::string const& function, std::string const& text);
 
 #endif

@@ -8,6 +8,7 @@
 #include "server/Action.h"
 #include "server/SensorRecords.h"
 #include "server/TeamCommunicator.h"
+#include "support/ErrorOutput.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -103,15 +103,9 @@ protected:
     return message;
   }
 
-  static std::string stderrOf(std::function<void()> const& operation) {
-    testing::internal::CaptureStderr();
-    operation();
-    return testing::internal::GetCapturedStderr();
-  }
-
-  std::string errorLine(std::string const& function, std::string const& text) const {
-    return "EE: player(" + std::to_string(Log::instance()->playerNumber) + ") function(" + function + ") : " +
-           text + "\n";
+  // The error line of the player the process plays as.
+  static std::string errorLine(std::string const& function, std::string const& text) {
+    return ::errorLine(function, text, Log::instance()->playerNumber);
   }
 
   static bool contains(std::string const& text, std::string const& part) {

@@ -4,6 +4,7 @@
 #include "player/Configuration.h"
 #include "player/Math.h"
 #include "server/SensorRecords.h"
+#include "support/ErrorOutput.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 // Settings of a "Velmora" player on the left with uniform number 2 (id 13), default
@@ -92,13 +92,6 @@ protected:
     p.distance = distance;
     p.direction = direction;
     return p;
-  }
-
-  // What an operation writes to the error stream.
-  static std::string stderrOf(std::function<void()> const& operation) {
-    testing::internal::CaptureStderr();
-    operation();
-    return testing::internal::GetCapturedStderr();
   }
 
   static bool contains(std::string const& text, std::string const& part) {

@@ -3,6 +3,7 @@
 
 #include "player/Configuration.h"
 #include "player/Log.h"
+#include "support/ErrorOutput.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/WorldModel.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,16 +89,6 @@ protected:
 
   static Vector polar(double length, double direction) {
     return Vector(length, direction, Vector::POLAR, Vector::DEGREES);
-  }
-
-  static std::string stderrOf(std::function<void()> const& operation) {
-    testing::internal::CaptureStderr();
-    operation();
-    return testing::internal::GetCapturedStderr();
-  }
-
-  static std::string errorLine(std::string const& function, std::string const& text) {
-    return "EE: player(7) function(" + function + ") : " + text + "\n";
   }
 
   static bool contains(std::string const& text, std::string const& part) {

@@ -1,0 +1,12 @@
+#ifndef KIV_TESTS_PLAYER_SHIPPEDFORMATION_H
+#define KIV_TESTS_PLAYER_SHIPPEDFORMATION_H
+
+#include "formation/Formation.h"
+
+// The shipped 4-4-2 (data/formations/default.xml), validated and preprocessed once
+// per program from a private copy of data/: #1 goalie, #2, #3 inner and #4, #5 wing
+// defenders, #6 and #9 defensive inner midfielders, #7 and #8 offensive wing
+// midfielders, #10 and #11 forwards. A program that cannot read it stops.
+Formation const& shippedFormation();
+
+#endif
