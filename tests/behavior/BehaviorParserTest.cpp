@@ -415,7 +415,7 @@ TEST_F(BehaviorParserDeathTest, UncreatableBasicOptionEndsTheProcessWithStatusOn
   useKeptPpFile(dir, "field.xml", behaviorFixture("unknown-basic-option.xml"));
   EXPECT_EXIT(
       {
-        ZelBehavior behavior("field.xml", dir.path(), standInFormation(), standInWorldModel(), false, true, false);
+        ZelBehavior behavior("field.xml", dir.path(), shippedFormation(), startedWorldModel(), false, true, false);
       },
       testing::ExitedWithCode(1), "newOptionPtr == 0!! Option: goHome konnte nicht erstellt werden\\.");
 }

@@ -12,18 +12,10 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-alignas(64) unsigned char standInStorage[256];
-}
-
 void useTestPlayerNumber() {
   Log::instance()->playerNumber = 7;
   Configuration::instance()->playerNumber = 7;
 }
-
-Formation const& standInFormation() { return *reinterpret_cast<Formation const*>(standInStorage); }
-
-WorldModel& standInWorldModel() { return *reinterpret_cast<WorldModel*>(standInStorage); }
 
 std::string behaviorFixturePath(std::string const& relative) {
   return std::string(KIV_SOURCE_DIR) + "/tests/behavior/data/" + relative;
@@ -61,7 +53,7 @@ ReadOutcome readBehavior(std::string const& file, std::string const& dir, bool u
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   try {
-    outcome.behavior.reset(new ZelBehavior(file, dir, standInFormation(), standInWorldModel(), useDatFiles,
+    outcome.behavior.reset(new ZelBehavior(file, dir, shippedFormation(), startedWorldModel(), useDatFiles,
                                            validateFiles, skipPP));
   } catch (char const* text) {
     outcome.threw = true;

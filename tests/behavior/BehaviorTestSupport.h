@@ -3,20 +3,14 @@
 
 #include "behavior/ZelBehavior.h"
 #include "support/TempDir.h"
+#include "support/player/ShippedFormation.h"
+#include "support/player/StartedWorldModel.h"
 
 #include <memory>
 #include <string>
 
-class Formation;
-class WorldModel;
-
 // Player number 7 in Log (error lines) and in Configuration (file names).
 void useTestPlayerNumber();
-
-// The reader and the engine's members only keep these addresses; nothing here
-// reads them, so untouched stand-in objects serve.
-Formation const& standInFormation();
-WorldModel& standInWorldModel();
 
 // Path and content of a file below tests/behavior/data/.
 std::string behaviorFixturePath(std::string const& relative);

@@ -101,18 +101,18 @@ TEST_F(FactoryTest, RegistrationKeepsTheFirstCreator) {
   EXPECT_EQ(conditions, ConditionFactory::instance());
   // The names of both plug-ins keep their creators.
   EXPECT_FALSE(conditions->registerCondition("and", createOtherCondition));
-  std::unique_ptr<Condition> made(conditions->createCondition("and", sharedPool(), standInFormation()));
+  std::unique_ptr<Condition> made(conditions->createCondition("and", sharedPool(), shippedFormation()));
   EXPECT_NE(dynamic_cast<AndCondition*>(made.get()), nullptr);
   EXPECT_FALSE(conditions->registerCondition("testTrue", createOtherCondition));
-  made.reset(conditions->createCondition("testTrue", sharedPool(), standInFormation()));
+  made.reset(conditions->createCondition("testTrue", sharedPool(), shippedFormation()));
   EXPECT_NE(dynamic_cast<testplugin::TestCondition*>(made.get()), nullptr);
 
   EXPECT_TRUE(conditions->registerCondition("otherCondition", createOtherCondition));
-  std::unique_ptr<Condition> other(conditions->createCondition("otherCondition", sharedPool(), standInFormation()));
+  std::unique_ptr<Condition> other(conditions->createCondition("otherCondition", sharedPool(), shippedFormation()));
   ASSERT_NE(dynamic_cast<OtherCondition*>(other.get()), nullptr);
   EXPECT_EQ(other->name, "otherCondition");
   EXPECT_EQ(other->pool, &sharedPool());
-  EXPECT_EQ(other->formation, &standInFormation());
+  EXPECT_EQ(other->formation, &shippedFormation());
   EXPECT_TRUE(conditions->unRegisterCondition("otherCondition"));
   EXPECT_FALSE(conditions->unRegisterCondition("otherCondition"));
 
@@ -142,7 +142,7 @@ TEST_F(FactoryTest, CreationByNameAndItsErrors) {
     SCOPED_TRACE(row.typeName);
     testing::internal::CaptureStderr();
     std::unique_ptr<BasicOption> option(
-        BasicOptionFactory::instance()->createBasicOption(row.typeName, row.optionName, sharedPool(), standInFormation()));
+        BasicOptionFactory::instance()->createBasicOption(row.typeName, row.optionName, sharedPool(), shippedFormation()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), row.errorLine);
     ASSERT_EQ(option != nullptr, row.made);
     if (option) {
@@ -160,7 +160,7 @@ TEST_F(FactoryTest, CreationByNameAndItsErrors) {
     SCOPED_TRACE(row.typeName);
     testing::internal::CaptureStderr();
     std::unique_ptr<Condition> condition(
-        ConditionFactory::instance()->createCondition(row.typeName, sharedPool(), standInFormation()));
+        ConditionFactory::instance()->createCondition(row.typeName, sharedPool(), shippedFormation()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), row.errorLine);
     ASSERT_EQ(condition != nullptr, row.made);
     if (condition) {
@@ -171,21 +171,21 @@ TEST_F(FactoryTest, CreationByNameAndItsErrors) {
 
 TEST_F(FactoryTest, LogicalConditionsComeFromTheConditionsPlugIn) {
   ConditionFactory* const conditions = ConditionFactory::instance();
-  std::unique_ptr<Condition> const negation(conditions->createCondition("not", sharedPool(), standInFormation()));
-  std::unique_ptr<Condition> const both(conditions->createCondition("and", sharedPool(), standInFormation()));
-  std::unique_ptr<Condition> const either(conditions->createCondition("or", sharedPool(), standInFormation()));
+  std::unique_ptr<Condition> const negation(conditions->createCondition("not", sharedPool(), shippedFormation()));
+  std::unique_ptr<Condition> const both(conditions->createCondition("and", sharedPool(), shippedFormation()));
+  std::unique_ptr<Condition> const either(conditions->createCondition("or", sharedPool(), shippedFormation()));
   EXPECT_NE(dynamic_cast<NotCondition*>(negation.get()), nullptr);
   EXPECT_NE(dynamic_cast<AndCondition*>(both.get()), nullptr);
   EXPECT_NE(dynamic_cast<OrCondition*>(either.get()), nullptr);
 }
 
 TEST_F(FactoryTest, BaseConditionRefusesParametersAndSubConditions) {
-  OtherCondition condition("plain", sharedPool(), standInFormation());
+  OtherCondition condition("plain", sharedPool(), shippedFormation());
   testing::internal::CaptureStderr();
   condition.setParameter("speed", "fast");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "EE: player(7) function(setParameter) : Condition::setParameter() -> was soll denn das ?\n\n");
-  OtherCondition* const sub = new OtherCondition("sub", sharedPool(), standInFormation());
+  OtherCondition* const sub = new OtherCondition("sub", sharedPool(), shippedFormation());
   testing::internal::CaptureStderr();
   condition.setSubCondition(sub);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -198,11 +198,11 @@ TEST_F(FactoryTest, BaseConditionRefusesParametersAndSubConditions) {
 
 TEST_F(FactoryTest, PlugInOptionRunsThroughTheBase) {
   std::unique_ptr<BasicOption> option(
-      BasicOptionFactory::instance()->createBasicOption("testOption", "goHome", sharedPool(), standInFormation()));
+      BasicOptionFactory::instance()->createBasicOption("testOption", "goHome", sharedPool(), shippedFormation()));
   ASSERT_NE(option, nullptr);
-  alignas(64) static unsigned char storage[64];
-  Action const action = option->execute(*reinterpret_cast<Situation const*>(storage),
-                                        *reinterpret_cast<Neck*>(storage));
+  Situation const situation(0, 0, PLAY_ON);
+  Neck neck(startedWorldModel(), shippedFormation(), sharedPool());
+  Action const action = option->execute(situation, neck);
   EXPECT_EQ(action.type, TURN);
   EXPECT_EQ(action.cycle, 7);
   EXPECT_EQ(action.value1, 42.0);

@@ -3,6 +3,7 @@
 #include "analyzer/AnalyzerPool.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
+#include "support/player/ShippedFormation.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
@@ -18,10 +19,6 @@
 namespace {
 
 PLAYER_ID const ME = TEAMMATE_5;
-
-// The neck only hands the formation on to its target, which never reads it here.
-alignas(64) unsigned char standInStorage[64];
-Formation const& standInFormation() { return *reinterpret_cast<Formation const*>(standInStorage); }
 
 // An empty world model for what does not read the newest situation.
 WorldModel const& emptyWorldModel() {
@@ -89,7 +86,7 @@ std::string refusal(std::string const& form, int behavior) {
 }
 
 TEST_F(NeckTest, StartsLookingStraightWithNormalHighView) {
-  Neck const neck(emptyWorldModel(), standInFormation(), pool);
+  Neck const neck(emptyWorldModel(), shippedFormation(), pool);
   EXPECT_EQ(neck.neckBehavior, Neck::TO_CENTER);
   EXPECT_EQ(neck.neckAlignment, Neck::CENTER);
   EXPECT_EQ(neck.viewWidth, VIEW_NORMAL);
@@ -153,7 +150,7 @@ TEST_F(NeckTest, EachSetterFormTakesOnlyItsBehaviours) {
   // form: 1 none, 2 player, 3 target, 4 position
   for (int form = 1; form <= 4; ++form) {
     for (int behavior = -1; behavior <= 14; ++behavior) {
-      Neck neck(emptyWorldModel(), standInFormation(), pool);
+      Neck neck(emptyWorldModel(), shippedFormation(), pool);
       neck.setNeckBehavior(Neck::TO_BALL, Neck::LEFT, 30.0);
       auto const b = static_cast<Neck::NECK_BEHAVIOR>(behavior);
       bool accepted = false;
@@ -199,7 +196,7 @@ TEST_F(NeckTest, EachSetterFormTakesOnlyItsBehaviours) {
 }
 
 TEST_F(NeckTest, RefusedPlayerFormWithToPos) {
-  Neck neck(emptyWorldModel(), standInFormation(), pool);
+  Neck neck(emptyWorldModel(), shippedFormation(), pool);
   ::testing::internal::CaptureStderr();
   neck.setNeckBehavior(Neck::TO_POS, Neck::CENTER, 10.0, TEAMMATE_3);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -210,7 +207,7 @@ TEST_F(NeckTest, RefusedPlayerFormWithToPos) {
 }
 
 TEST_F(NeckTest, MissingOverlapMeansTheDefault) {
-  Neck neck(emptyWorldModel(), standInFormation(), pool);
+  Neck neck(emptyWorldModel(), shippedFormation(), pool);
   struct Case {
     double overlap;
     double stored;
@@ -295,7 +292,7 @@ protected:
 };
 
 TEST_F(NeckWithWorldModelTest, ViewBehaviourSetsTheWidthFromTheNewestSituation) {
-  Neck neck(model, standInFormation(), pool);
+  Neck neck(model, shippedFormation(), pool);
   struct Case {
     Neck::VIEW_BEHAVIOR behavior;
     double ballX;
@@ -325,7 +322,7 @@ TEST_F(NeckWithWorldModelTest, ViewBehaviourSetsTheWidthFromTheNewestSituation) 
 TEST_F(NeckWithWorldModelTest, UnknownViewBehaviourKeepsTheWidthButSetsTheQuality) {
   setNewest(situationWithBall(Vector(10.0, 0.0)));
   for (int unknown : {7, 42, -1}) {
-    Neck neck(model, standInFormation(), pool);
+    Neck neck(model, shippedFormation(), pool);
     neck.viewWidth = VIEW_WIDE;
     neck.viewQuality = VIEW_LOW;
     ::testing::internal::CaptureStderr();
@@ -357,7 +354,7 @@ TEST_F(NeckWithWorldModelTest, ChangeViewOnlyWhenTheWantedViewDiffers) {
   model.history.push_back(older);
   model.history.push_back(newest);
   for (Case const& c : cases) {
-    Neck neck(model, standInFormation(), pool);
+    Neck neck(model, shippedFormation(), pool);
     neck.viewWidth = c.wantedWidth;
     neck.viewQuality = c.wantedQuality;
     Action const action = neck.changeViewAction();
@@ -374,7 +371,7 @@ TEST_F(NeckWithWorldModelTest, TurnNeckGivesTheEmptyCommandForNow) {
   Situation newest = situationWithBall(Vector(5.0, 0.0));
   newest.time = 17;
   setNewest(newest);
-  Neck neck(model, standInFormation(), pool);
+  Neck neck(model, shippedFormation(), pool);
   Action const action = neck.turnNeckAction(Action(DASH, 17, 100.0));
   EXPECT_EQ(action.type, UNDEF_ACTION);
   EXPECT_EQ(action.cycle, 17);

@@ -4,6 +4,7 @@
 #include "player/Configuration.h"
 #include "player/Log.h"
 #include "player/Math.h"
+#include "support/player/ShippedFormation.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/WorldModel.h"
@@ -26,11 +27,6 @@ Vector polar(double length, double direction) {
   return Vector(length * std::cos(direction * PI / 180.0),
                 length * std::sin(direction * PI / 180.0));
 }
-
-// The neck only hands the formation on to its target; the target ids used here
-// never read it.
-alignas(64) unsigned char standInStorage[64];
-Formation const& standInFormation() { return *reinterpret_cast<Formation const*>(standInStorage); }
 
 std::string errorLine(std::string const& text) {
   return "EE: player(7) function(turnNeckAction) : " + text + "\n";
@@ -155,7 +151,7 @@ void expectTurn(Action const& action, double degrees, double tolerance = 1e-6) {
 }
 
 TEST_F(NeckTurningTest, ToLeftTurnsTheFaceToTheNeckLimit) {
-  Neck neck(model, standInFormation(), pool);
+  Neck neck(model, shippedFormation(), pool);
   neck.setNeckBehavior(Neck::TO_LEFT, Neck::CENTER, UNDEF_DOUBLE);
   Action const action = turn(neck);
   expectTurn(action, 90.0, 0.0);
@@ -191,7 +187,7 @@ TEST_F(NeckTurningTest, WantedFaceByBehaviourHeldInTheNeckRange) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     setMe(Vector(0, 0), 0.0, c.face);
-    Neck neck(model, standInFormation(), pool);
+    Neck neck(model, shippedFormation(), pool);
     if (c.behavior == Neck::TO_POS) {
       neck.setNeckBehavior(c.behavior, c.alignment, 10.0, c.pos);
     } else {
@@ -205,16 +201,16 @@ TEST_F(NeckTurningTest, WantedFaceByBehaviourHeldInTheNeckRange) {
 TEST_F(NeckTurningTest, BallPlayerAndTargetAreLookedAt) {
   setBall(Vector(5, 5), 1.0);
   newest().setPlayer(other(TEAMMATE_3, Vector(0, -10)));
-  Neck ball(model, standInFormation(), pool);
+  Neck ball(model, shippedFormation(), pool);
   ball.setNeckBehavior(Neck::TO_BALL, Neck::CENTER, UNDEF_DOUBLE);
   expectTurn(turn(ball), 45.0, 1e-3);
   EXPECT_NEAR(ball.neckPos.x, 5.0, 1e-9);
 
-  Neck mate(model, standInFormation(), pool);
+  Neck mate(model, shippedFormation(), pool);
   mate.setNeckBehavior(Neck::TO_PLAYER, Neck::CENTER, UNDEF_DOUBLE, TEAMMATE_3);
   expectTurn(turn(mate), -90.0, 1e-3);
 
-  Neck target(model, standInFormation(), pool);
+  Neck target(model, shippedFormation(), pool);
   target.setNeckBehavior(Neck::TO_TARGET, Neck::CENTER, UNDEF_DOUBLE, VectorTargetId::FIXED);
   target.neckTarget.value = Vector(-10, 10);  // 135 degrees: held at the limit
   expectTurn(turn(target), 90.0, 1e-3);
@@ -236,14 +232,14 @@ TEST_F(NeckTurningTest, BodyCommandOfTheCycleIsTakenIntoAccount) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     setMe(Vector(0, 0), 0.0, c.face);
-    Neck neck(model, standInFormation(), pool);
+    Neck neck(model, shippedFormation(), pool);
     neck.setNeckBehavior(Neck::TO_CENTER, Neck::CENTER, UNDEF_DOUBLE);
     expectTurn(turn(neck, c.body), c.turnDegrees, 1e-3);
   }
   // A kick moves the predicted ball: the face follows the ball's new place.
   setMe(Vector(0, 0), 0.0, 0.0);
   setBall(Vector(0.5, 0), 1.0);
-  Neck neck(model, standInFormation(), pool);
+  Neck neck(model, shippedFormation(), pool);
   neck.setNeckBehavior(Neck::TO_BALL, Neck::CENTER, UNDEF_DOUBLE);
   expectTurn(turn(neck), 0.0);
   Action const afterKick = turn(neck, Action(KICK, 42, 100.0, 90.0));
@@ -252,7 +248,7 @@ TEST_F(NeckTurningTest, BodyCommandOfTheCycleIsTakenIntoAccount) {
 }
 
 TEST_F(NeckTurningTest, OscillationChangesSideOncePerNewSituation) {
-  Neck neck(model, standInFormation(), pool);
+  Neck neck(model, shippedFormation(), pool);
   neck.setNeckBehavior(Neck::TO_POS, Neck::OSCILLATE, 10.0, Vector(10, 0));
   // The situation is newer than the start time: the side flips once, to the right.
   expectTurn(turn(neck), -25.0, 1e-3);  // 0 - 45 + 20
@@ -268,7 +264,7 @@ TEST_F(NeckTurningTest, OscillationChangesSideOncePerNewSituation) {
 }
 
 TEST_F(NeckTurningTest, OscillationWithAPointBehind) {
-  Neck neck(model, standInFormation(), pool);
+  Neck neck(model, shippedFormation(), pool);
   neck.setNeckBehavior(Neck::TO_POS, Neck::OSCILLATE, 30.0, Vector(-10, -1));
   // The cone's edge lies on the other side of the body than the point: as far round
   // as the neck goes towards the point.
@@ -298,7 +294,7 @@ TEST_F(NeckTurningTest, SmartBehavioursChooseTrackingOrLookingAround) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     setBall(c.ball, c.reliability);
-    Neck neck(model, standInFormation(), pool);
+    Neck neck(model, shippedFormation(), pool);
     neck.setNeckBehavior(c.behavior, Neck::OSCILLATE, UNDEF_DOUBLE);
     Action const action = turn(neck);
     EXPECT_EQ(neck.neckBehavior, c.chosen);
@@ -326,7 +322,7 @@ TEST_F(NeckTurningTest, TrackBallBehindTheNeckWidensTheView) {
   for (Case const& c : cases) {
     SCOPED_TRACE(std::to_string(c.ball.x) + "," + std::to_string(c.ball.y));
     setBall(c.ball, 1.0);
-    Neck neck(model, standInFormation(), pool);
+    Neck neck(model, shippedFormation(), pool);
     neck.setNeckBehavior(Neck::TRACK_BALL, Neck::CENTER, 10.0);
     neck.viewWidth = c.before;
     expectTurn(turn(neck), c.turnDegrees, 1e-3);
@@ -353,7 +349,7 @@ TEST_F(NeckTurningTest, BallAndGoalie) {
     SCOPED_TRACE(c.what);
     setBall(polar(20, c.ballDir), 1.0, c.velReliability);
     addGoalie(polar(20, c.goalieDir));
-    Neck neck(model, standInFormation(), pool);
+    Neck neck(model, shippedFormation(), pool);
     neck.setNeckBehavior(Neck::BALL_AND_GOALIE, Neck::OSCILLATE, UNDEF_DOUBLE);
     Action const action = turn(neck);
     if (c.turnDegrees != 0.0) expectTurn(action, c.turnDegrees, 1e-3);
@@ -371,7 +367,7 @@ TEST_F(NeckTurningTest, LookAroundFindsTheWorstKnownDirection) {
   Case const alone[] = {{0.0, -90.0}, {-30.0, 120.0}, {40.0, -130.0}};
   for (Case const& c : alone) {
     setMe(Vector(0, 0), 0.0, c.face);
-    Neck neck(model, standInFormation(), pool);
+    Neck neck(model, shippedFormation(), pool);
     neck.setNeckBehavior(Neck::LOOK_AROUND, Neck::CENTER, UNDEF_DOUBLE);
     expectTurn(turn(neck), c.turnDegrees, 1e-3);
     EXPECT_EQ(err, "") << c.face;
@@ -380,7 +376,7 @@ TEST_F(NeckTurningTest, LookAroundFindsTheWorstKnownDirection) {
   setMe(Vector(0, 0), 0.0, 0.0);
   newest().setPlayer(other(OPPONENT_4, polar(15, 50), 0.2));
   newest().setPlayer(other(TEAMMATE_2, polar(15, -50), 1.0));
-  Neck neck(model, standInFormation(), pool);
+  Neck neck(model, shippedFormation(), pool);
   neck.setNeckBehavior(Neck::LOOK_AROUND, Neck::CENTER, UNDEF_DOUBLE);
   Action const action = turn(neck);
   ASSERT_EQ(action.type, TURN_NECK);
@@ -419,7 +415,7 @@ TEST_F(NeckTurningTest, ErrorLinesWithTheEmptyAction) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
-    Neck neck(model, standInFormation(), pool);
+    Neck neck(model, shippedFormation(), pool);
     neck.neckBehavior = static_cast<Neck::NECK_BEHAVIOR>(c.behavior);
     neck.neckAlignment = static_cast<Neck::NECK_ALIGNMENT>(c.alignment);
     neck.neckPlayer = c.player;
@@ -429,7 +425,7 @@ TEST_F(NeckTurningTest, ErrorLinesWithTheEmptyAction) {
 }
 
 TEST_F(NeckTurningTest, UndefinedLookAtPointIsReported) {
-  Neck neck(model, standInFormation(), pool);
+  Neck neck(model, shippedFormation(), pool);
   neck.setNeckBehavior(Neck::TO_POS, Neck::CENTER, UNDEF_DOUBLE, Vector());
   expectTurn(turn(neck), 0.0);
   std::string const start =
@@ -444,10 +440,10 @@ TEST_F(NeckTurningTest, UndefinedLookAtPointIsReported) {
 TEST_F(NeckTurningTest, MomentLimitsHoldTheTurn) {
   conf->minmoment = -50.0;
   conf->maxmoment = 50.0;
-  Neck left(model, standInFormation(), pool);
+  Neck left(model, shippedFormation(), pool);
   left.setNeckBehavior(Neck::TO_LEFT, Neck::CENTER, UNDEF_DOUBLE);
   expectTurn(turn(left), 50.0);
-  Neck right(model, standInFormation(), pool);
+  Neck right(model, shippedFormation(), pool);
   right.setNeckBehavior(Neck::TO_RIGHT, Neck::CENTER, UNDEF_DOUBLE);
   expectTurn(turn(right), -50.0);
 }
@@ -481,7 +477,7 @@ TEST_F(NeckTurningTest, UndefinedInputsGiveTheEmptyActionForEveryBehaviour) {
       for (int alignment : {Neck::CENTER, Neck::OSCILLATE}) {
         SCOPED_TRACE(c.what + ", behaviour " + std::to_string(behavior) + ", alignment " +
                      std::to_string(alignment));
-        Neck neck(model, standInFormation(), pool);
+        Neck neck(model, shippedFormation(), pool);
         neck.neckBehavior = static_cast<Neck::NECK_BEHAVIOR>(behavior);
         neck.neckAlignment = static_cast<Neck::NECK_ALIGNMENT>(alignment);
         neck.neckPos = Vector(5, 5);
@@ -495,13 +491,13 @@ TEST_F(NeckTurningTest, UndefinedInputsGiveTheEmptyActionForEveryBehaviour) {
 }
 
 TEST_F(NeckTurningTest, BallAndGoalieWithoutAUsableDirection) {
-  Neck neck(model, standInFormation(), pool);
+  Neck neck(model, shippedFormation(), pool);
   neck.setNeckBehavior(Neck::BALL_AND_GOALIE, Neck::CENTER, UNDEF_DOUBLE);
   expectTurn(turn(neck), 0.0);  // no goalie
   addGoalie(polar(20, 30));
   newest().setBall(Ball());  // no ball
   expectTurn(turn(neck), 0.0);
-  Neck track(model, standInFormation(), pool);
+  Neck track(model, shippedFormation(), pool);
   track.setNeckBehavior(Neck::TRACK_BALL, Neck::CENTER, UNDEF_DOUBLE);
   expectTurn(turn(track), 0.0);
 }
@@ -515,7 +511,7 @@ TEST_F(NeckTurningTest, LookAroundStaysWithinItsBins) {
     conf->minneckang = -range;
     conf->maxneckang = range;
     conf->visible_angle = range;
-    Neck neck(model, standInFormation(), pool);
+    Neck neck(model, shippedFormation(), pool);
     neck.setNeckBehavior(Neck::LOOK_AROUND, Neck::CENTER, UNDEF_DOUBLE);
     turn(neck);
     EXPECT_TRUE(neck.neckPos.isDefined()) << range;

@@ -20,8 +20,11 @@
 
 namespace {
 
-alignas(64) unsigned char situationStorage[64];
-Situation const& standInSituation() { return *reinterpret_cast<Situation const*>(situationStorage); }
+// The test conditions do not read the situation; any real one serves.
+Situation const& anySituation() {
+  static Situation const situation(0, 0, PLAY_ON);
+  return situation;
+}
 
 AnalyzerPool& sharedPool() {
   static AnalyzerPool pool;
@@ -29,11 +32,11 @@ AnalyzerPool& sharedPool() {
 }
 
 Condition* makeCondition(std::string const& type) {
-  return ConditionFactory::instance()->createCondition(type, sharedPool(), standInFormation());
+  return ConditionFactory::instance()->createCondition(type, sharedPool(), shippedFormation());
 }
 
 testplugin::TestOption* makeOption(std::string const& name) {
-  return new testplugin::TestOption(name, sharedPool(), standInFormation(), false);
+  return new testplugin::TestOption(name, sharedPool(), shippedFormation(), false);
 }
 
 // The vtable slot of a virtual member function (Itanium C++ ABI: the pointer
@@ -241,13 +244,13 @@ TEST_F(OptionTest, ConditionChecksWalkTheirListsInOrder) {
       option.addBreakCond(makeCondition(type));
     }
     testplugin::resultLog().clear();
-    EXPECT_EQ(option.checkPreCond(standInSituation()), row.pre);
+    EXPECT_EQ(option.checkPreCond(anySituation()), row.pre);
     EXPECT_EQ(testplugin::resultLog(), row.askedByPre);
     testplugin::resultLog().clear();
-    EXPECT_EQ(option.checkBreakCond(standInSituation()), row.breakResult);
+    EXPECT_EQ(option.checkBreakCond(anySituation()), row.breakResult);
     EXPECT_EQ(testplugin::resultLog(), row.askedByBreak);
     testplugin::resultLog().clear();
-    EXPECT_EQ(option.checkPostCond(standInSituation()), row.post);
+    EXPECT_EQ(option.checkPostCond(anySituation()), row.post);
     EXPECT_EQ(testplugin::resultLog(), row.askedByPre);
   }
 }
@@ -256,11 +259,11 @@ TEST_F(OptionTest, ChecksFollowAConditionThatChanges) {
   ChoiceOption option("o");
   option.addPreCond(makeCondition("testFlag"));
   option.addPostCond(makeCondition("testFlag"));
-  EXPECT_FALSE(option.checkPreCond(standInSituation()));
-  EXPECT_FALSE(option.checkPostCond(standInSituation()));
+  EXPECT_FALSE(option.checkPreCond(anySituation()));
+  EXPECT_FALSE(option.checkPostCond(anySituation()));
   testplugin::testFlagValue() = true;
-  EXPECT_TRUE(option.checkPreCond(standInSituation()));
-  EXPECT_TRUE(option.checkPostCond(standInSituation()));
+  EXPECT_TRUE(option.checkPreCond(anySituation()));
+  EXPECT_TRUE(option.checkPostCond(anySituation()));
 }
 
 TEST_F(OptionTest, AddAnalyzerTranslatesNamesAndPasses) {
@@ -327,7 +330,7 @@ TEST_F(OptionTest, DeletingAChoiceDeletesChildrenThenItsOwnConditions) {
   first->addPostCond(makeCondition("testTrue"));
   // The conditions plug-in's "not"; its sub-condition's name marks when it goes.
   Condition* notCondition = makeCondition("not");
-  notCondition->setSubCondition(new testplugin::TestCondition("notChild", sharedPool(), standInFormation()));
+  notCondition->setSubCondition(new testplugin::TestCondition("notChild", sharedPool(), shippedFormation()));
   first->addPreCond(notCondition);
   sequence->addSubOption(first);
   sequence->addSubOption(makeOption("second"));

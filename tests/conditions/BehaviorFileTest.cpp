@@ -8,6 +8,7 @@
 #include "plugins/conditions/PlayModeChangedCondition.h"
 #include "plugins/conditions/PlayModeCondition.h"
 #include "support/TempDir.h"
+#include "support/player/StartedWorldModel.h"
 #include "tests/conditions/ConditionTestSupport.h"
 #include "worldmodel/Situation.h"
 
@@ -77,8 +78,8 @@ protected:
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     try {
-      outcome.behavior.reset(new ZelBehavior("field.xml", dir.path() + "/behavior", formation,
-                                             *reinterpret_cast<WorldModel*>(standIn), false, true, true));
+      outcome.behavior.reset(new ZelBehavior("field.xml", dir.path() + "/behavior", formation, startedWorldModel(),
+                                             false, true, true));
     } catch (char const* text) {
       outcome.thrown = text;
     }
@@ -89,8 +90,6 @@ protected:
 
   TempDir dir;
   PLAYER_ID savedId;
-  // The reader only keeps the world model's address.
-  alignas(64) unsigned char standIn[256] = {};
 };
 
 TEST_F(BehaviorFileTest, AllTenNamesLoadSilently) {

@@ -4,6 +4,7 @@
 #include "analyzer/AnalyzerPool.h"
 #include "player/EnumMap.h"
 #include "player/Log.h"
+#include "support/player/ShippedFormation.h"
 #include "worldmodel/Situation.h"
 
 #include <gtest/gtest.h>
@@ -122,19 +123,15 @@ TEST_F(TargetTest, NamesTurnIntoIdsThroughTheSharedTemplate) {
   EXPECT_EQ(speed, DoubleTargetId::ASSIST_SPEED);
 }
 
-// Targets only hand the formation on; the ids tested here never read it.
-alignas(64) unsigned char standInStorage[64];
-Formation const& standInFormation() { return *reinterpret_cast<Formation const*>(standInStorage); }
-
 std::string errorLine(std::string const& text) {
   return "EE: player(7) function(getValue) : " + text + "\n";
 }
 
 TEST_F(TargetTest, VectorTargetsStartAsTheirConstructorSays) {
   AnalyzerPool pool;
-  VectorTarget const unknown(pool, standInFormation());
-  VectorTarget const byId(pool, standInFormation(), VectorTargetId::MARK);
-  VectorTarget const fixed(pool, standInFormation(), Vector(3.0, -4.0));
+  VectorTarget const unknown(pool, shippedFormation());
+  VectorTarget const byId(pool, shippedFormation(), VectorTargetId::MARK);
+  VectorTarget const fixed(pool, shippedFormation(), Vector(3.0, -4.0));
   struct Case {
     VectorTarget const* target;
     int id;
@@ -148,14 +145,14 @@ TEST_F(TargetTest, VectorTargetsStartAsTheirConstructorSays) {
     EXPECT_EQ(c.target->value, c.value) << c.id;
     EXPECT_EQ(c.target->markLength, -99.9) << c.id;
     EXPECT_EQ(&c.target->pool, &pool);
-    EXPECT_EQ(&c.target->formation, &standInFormation());
+    EXPECT_EQ(&c.target->formation, &shippedFormation());
   }
 }
 
 TEST_F(TargetTest, VectorTargetValuesOfTheFixedAndTheUnknownIds) {
   AnalyzerPool pool;
   Situation const s(1, 1, PLAY_ON);
-  VectorTarget broken(pool, standInFormation());
+  VectorTarget broken(pool, shippedFormation());
   broken.id = static_cast<VectorTargetId::TargetIdEnum>(90);
   struct Case {
     VectorTarget target;
@@ -163,10 +160,10 @@ TEST_F(TargetTest, VectorTargetValuesOfTheFixedAndTheUnknownIds) {
     std::string error;
   };
   Case const cases[] = {
-      {VectorTarget(pool, standInFormation()), Vector(0.0, 0.0),
+      {VectorTarget(pool, shippedFormation()), Vector(0.0, 0.0),
        errorLine("VectorTarget::getValue() : UNKNOWN Target !\n")},
-      {VectorTarget(pool, standInFormation(), Vector(12.5, -3.25)), Vector(12.5, -3.25), ""},
-      {VectorTarget(pool, standInFormation(), Vector()), Vector(), ""},
+      {VectorTarget(pool, shippedFormation(), Vector(12.5, -3.25)), Vector(12.5, -3.25), ""},
+      {VectorTarget(pool, shippedFormation(), Vector()), Vector(), ""},
       {broken, Vector(0.0, 0.0),
        errorLine("VectorTarget::getValue(90) : completely unknown Target !\n")},
   };
@@ -195,7 +192,7 @@ TEST_F(TargetTest, DoubleTargetsReadThePoolWhenAsked) {
                         {DoubleTargetId::LAY_ON_SIDE_END_VEL, &pool.LayOnSideEndVel}};
   double written = 1.5;
   for (Case const& c : cases) {
-    DoubleTarget const target(pool, standInFormation(),
+    DoubleTarget const target(pool, shippedFormation(),
                               static_cast<DoubleTargetId::TargetIdEnum>(c.id));
     *c.member = written;
     EXPECT_EQ(target.getValue(s), written) << c.id;
@@ -204,7 +201,7 @@ TEST_F(TargetTest, DoubleTargetsReadThePoolWhenAsked) {
     written += 1.0;
   }
   // The symbol name and the target read the same member.
-  DoubleTarget const assist(pool, standInFormation(), DoubleTargetId::ASSIST_SPEED);
+  DoubleTarget const assist(pool, shippedFormation(), DoubleTargetId::ASSIST_SPEED);
   *pool.theAnalyzerDoubleSymbolMap.at("AssistEndVel") = 0.8;
   EXPECT_EQ(assist.getValue(s), 0.8);
 }
@@ -224,13 +221,13 @@ TEST_F(TargetTest, DoubleTargetsWithoutARuleReportAndGiveZero) {
       {-1, errorLine("DoubleTarget::getValue() : completely unknown Target !\n")},
   };
   for (Case const& c : cases) {
-    DoubleTarget const target(pool, standInFormation(),
+    DoubleTarget const target(pool, shippedFormation(),
                               static_cast<DoubleTargetId::TargetIdEnum>(c.id));
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(target.getValue(s), 0.0) << c.id;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error) << c.id;
   }
-  DoubleTarget const unknown(pool, standInFormation());
+  DoubleTarget const unknown(pool, shippedFormation());
   EXPECT_EQ(unknown.id, DoubleTargetId::UNKNOWN);
 }
 
