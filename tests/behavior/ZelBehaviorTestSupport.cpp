@@ -4,12 +4,8 @@
 #include "server/Sensors.h"
 #include "server/ServerCommunicator.h"
 #include "support/FakeServer.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -132,25 +128,6 @@ TimerRig::~TimerRig() {
   server_.reset();
 }
 
-std::unique_ptr<Formation> readTestFormation(TempDir const& folder) {
-  std::ifstream in(std::string(KIV_SOURCE_DIR) + "/data/formations/default.xml", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  folder.write("formations/pp/default.xml.pp", text.str());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  std::unique_ptr<Formation> formation;
-  try {
-    formation.reset(new Formation("default.xml", folder.path() + "/formations", false, false, true));
-  } catch (char const* text) {
-    ADD_FAILURE() << "formation unreadable: " << text;
-  }
-  testing::internal::GetCapturedStdout();
-  std::string const err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "");
-  return formation;
-}
-
 }  // namespace engine
 
 void EngineTest::SetUp() {
@@ -158,8 +135,7 @@ void EngineTest::SetUp() {
   initModel();
   engine::events().clear();
   engine::switches().clear();
-  formationDir.reset(new TempDir());
-  formation = engine::readTestFormation(*formationDir);
+  formation.reset(new Formation(shippedFormation()));
   model->setFormationPtr(formation.get());
   behaviorDir.reset(new BehaviorDir());
 }
@@ -169,7 +145,6 @@ void EngineTest::TearDown() {
   model->setFormationPtr(nullptr);
   WorldModelTestBase::TearDown();
   formation.reset();
-  formationDir.reset();
 }
 
 std::string EngineTest::stage(std::string const& fixture) {

@@ -132,9 +132,6 @@ private:
   std::unique_ptr<CountingTimer> timer_;
 };
 
-// The shipped formation, read from a copy in the folder without preprocessing.
-std::unique_ptr<Formation> readTestFormation(TempDir const& folder);
-
 }  // namespace engine
 
 // A real world model (player 7, id 18), a real formation and a behaviour folder.
@@ -155,8 +152,7 @@ protected:
 
   Option* find(ZelBehavior& behavior, std::string const& name);
 
-  std::unique_ptr<TempDir> formationDir;
-  std::unique_ptr<Formation> formation;
+  std::unique_ptr<Formation> formation;  // a copy of the shipped one
   std::unique_ptr<BehaviorDir> behaviorDir;
   std::string buildOut;
   std::string buildErr;
