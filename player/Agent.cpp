@@ -1,13 +1,24 @@
 #include "player/Agent.h"
 
+#include "behavior/ZelBehavior.h"
 #include "common/UniTime.h"
+#include "formation/Formation.h"
+#include "formation/RoleType.h"
 #include "player/Configuration.h"
+#include "player/Log.h"
+#include "player/TableData.h"
 #include "player/ThrownText.h"
+#include "player/Timer.h"
+#include "plugins/learning/RLInterface.h"
 #include "server/Action.h"
 #include "server/Effectors.h"
 #include "server/Sensors.h"
 #include "server/ServerCommunicator.h"
+#include "server/TeamCommunicator.h"
+#include "timer/TimerFactory.h"
+#include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
+#include "worldmodel/WorldModel.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -26,7 +37,8 @@ Agent::Agent()
   clock_gettime(UniTime::KIV_CLOCK, &now);
   std::srand(static_cast<unsigned int>(now.tv_nsec));
 
-  // An error thrown here skips the destructor: release what exists, then pass it on.
+  // An error thrown here skips the destructor: leave the field, release what
+  // exists, then pass it on.
   try {
     Configuration* config = Configuration::instance();
     communicator = new ServerCommunicator(config->serverName, config->port);
@@ -36,11 +48,100 @@ Agent::Agent()
     enterField();
     effectors->sendCommand(Action(CLANG, 0, config->clangMinVersion, config->clangMaxVersion));
     waitForStartUpMessages();
-    // The other components follow here.
+    buildComponents();
   } catch (...) {
+    if (effectors != nullptr && effectors->fieldEntered) effectors->leaveField();
     deleteComponents();
     throw;
   }
+}
+
+namespace {
+
+// The directory named by the environment variable, else the setting.
+std::string directoryFrom(char const* variable, std::string const& setting) {
+  char const* value = std::getenv(variable);
+  return value != nullptr ? std::string(value) : setting;
+}
+
+}  // namespace
+
+void Agent::buildComponents() {
+  Configuration* config = Configuration::instance();
+  Log::instance()->playerNumber = config->playerNumber;
+  Log::instance()->setFilename("../log/" + config->teamName + "_" + std::to_string(config->playerNumber) +
+                               ".log.xml");
+  clearSensorFlags();
+  if (!config->learning) RLInterface::instance()->init();
+
+  formation = new Formation(config->formationFile, directoryFrom("FORMATION_DIR", config->formationDir),
+                            config->useDatFiles, config->validateFiles, config->skipPP);
+  worldModel->setFormationPtr(formation);
+
+  std::string const behaviorDir = directoryFrom("BEHAVIOR_DIR", config->behaviorDir);
+  std::string behaviorFile = config->behaviorFile;
+  if (behaviorFile.empty()) {
+    behaviorFile = formation->getBehaviorFile(config->myId);
+    if (!roleMatchesGoalieSetting()) {
+      logError("Agent", "globalConf.isGoalie and RoleType in Formation don't match");
+      startUpStopped = true;
+      return;
+    }
+  }
+  behavior = new ZelBehavior(behaviorFile, behaviorDir, *formation, *worldModel, config->useDatFiles,
+                             config->validateFiles, config->skipPP);
+
+  if (config->learning) {
+    timer = TimerFactory::instance()->createTimer(config->learningClass, *sensors, *effectors, *behavior,
+                                                  *worldModel, config->rlconf);
+  } else {
+    if (config->synch_mode) config->timer = "syncModeTimer";
+    timer = TimerFactory::instance()->createTimer(config->timer, *sensors, *effectors, *behavior, *worldModel, "");
+  }
+  if (timer == nullptr) {
+    startUpStopped = true;
+    return;
+  }
+  behavior->setTimerPtr(timer);
+}
+
+bool Agent::roleMatchesGoalieSetting() const {
+  bool const goalieSlot = formation->getRoleType(Configuration::instance()->myId).type == RoleType::GOALIE;
+  return goalieSlot == Configuration::instance()->isGoalie;
+}
+
+void Agent::clearSensorFlags() {
+  sensors->bodyInfoArrived = false;
+  sensors->seeInfoArrived = false;
+  sensors->hearInfoArrived = false;
+  sensors->substitutionArrived = false;
+  sensors->thinkArrived = false;
+  sensors->fullStateArrived = false;
+}
+
+// Once the server parameters are known: full state only where the server
+// grants it, the field, the ball-motion tables and the world model.
+void Agent::buildWorldModelWhenReady() {
+  if (worldModel != nullptr || !sensors->serverParamArrived) return;
+  Configuration* config = Configuration::instance();
+  bool const granted = (config->playingSide == 0 && config->fullstate_l) ||
+                       (config->playingSide == 1 && config->fullstate_r);
+  if (config->useFullState && !granted) config->useFullState = false;
+  Field::init();
+  TableData::initTables();
+  worldModel = new WorldModel();
+  if (!worldModel->init()) {
+    logError("Agent", "WM.init() failed! - exit ...");
+    std::exit(-1);
+  }
+}
+
+// A heard message waits for the world model; a later one replaces it.
+void Agent::dispatchHeardMessage() {
+  if (worldModel == nullptr || !sensors->hearInfoArrived) return;
+  sensors->hearInfoArrived = false;
+  TeamCommunicator::processHearMessage(sensors->hearMessage, sensors->hearInfoCycle, sensors->hearInfoTime,
+                                       *worldModel);
 }
 
 namespace {
@@ -68,6 +169,8 @@ void Agent::waitForStartUpMessages() {
     bool const received = sensors->waitForNextSenseInfo(passWait);
     UniTime const now = UniTime::now();
     if (received) lastMessage = now;
+    buildWorldModelWhenReady();
+    dispatchHeardMessage();
     if (sensors->thinkArrived) {
       sensors->thinkArrived = false;
       effectors->sendCommand(Action(DONE, 0));
@@ -81,6 +184,8 @@ void Agent::waitForStartUpMessages() {
                 missingStartUpMessages() + "\n");
     }
   }
+  buildWorldModelWhenReady();
+  dispatchHeardMessage();
 }
 
 bool Agent::startUpMessagesComplete() const { return missingStartUpMessages().empty(); }
@@ -127,6 +232,7 @@ Agent::~Agent() {
 void Agent::run() {
   // Without a timer there is no cycle to run.
   if (timer == nullptr) return;
+  timer->mainLoop();
 }
 
 bool Agent::leaveField() {
@@ -143,8 +249,12 @@ void Agent::deleteComponents() {
   effectors = nullptr;
   delete sensors;
   sensors = nullptr;
+  delete behavior;
   behavior = nullptr;
+  delete formation;
   formation = nullptr;
+  delete timer;
   timer = nullptr;
+  delete worldModel;
   worldModel = nullptr;
 }

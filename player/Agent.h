@@ -36,6 +36,17 @@ private:
   // Throws when the server falls silent for 3 s or the overall limit passes.
   void waitForStartUpMessages();
   bool startUpMessagesComplete() const;
+  // Passes of the wait: the world model once the server parameters are in,
+  // then heard messages to the world model.
+  void buildWorldModelWhenReady();
+  void dispatchHeardMessage();
+
+  // Everything after the wait: player number and log, learned skills,
+  // formation, behaviour engine and timer. Stops early (startUpStopped) when
+  // the role does not fit the goalie setting or no timer can be made.
+  void buildComponents();
+  bool roleMatchesGoalieSetting() const;
+  void clearSensorFlags();
   // The items still awaited, each after a blank.
   std::string missingStartUpMessages() const;
 
