@@ -16,14 +16,16 @@ PlayerCycle::PlayerCycle(Timer& cycleTimer) : timer(cycleTimer), lastMessage(Uni
 PlayerCycle::Arrived PlayerCycle::receive(UniTime const& until) {
   UniTime const now = UniTime::now();
   UniTime const silenceEnd = lastMessage + silenceLimit;
-  if (now >= silenceEnd) {
-    if (!lost) logError("mainLoop", "no message from the server for 3 s");
-    lost = true;
-    return Arrived();
-  }
   UniTime const end = until < silenceEnd ? until : silenceEnd;
   UniTime const timeout = now < end ? end - now : UniTime(0, 0);
-  if (!timer.sensors.waitForNextSenseInfo(timeout)) return Arrived();
+  // A message that waited while the player was busy still counts.
+  if (!timer.sensors.waitForNextSenseInfo(timeout)) {
+    if (UniTime::now() >= silenceEnd) {
+      if (!lost) logError("mainLoop", "no message from the server for 3 s");
+      lost = true;
+    }
+    return Arrived();
+  }
   lastMessage = UniTime::now();
   return integrateMessage();
 }
