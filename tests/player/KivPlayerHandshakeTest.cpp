@@ -6,13 +6,17 @@
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
 #include "support/ProcessRunner.h"
+#include "support/TeamDataDir.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,30 @@ std::vector<std::string> const COMMANDS_AFTER_INIT = {
     "(ear (off opp p))", "(ear (off opp c))", "(ear (off our p))", "(ear (on our c))", "(clang (ver 7 8))",
     "(bye)"};
 
+// A player that entered the field: the commands after the init, then the
+// request for sees, the commands of the game's last cycle and "(bye)".
+void expectCommandsAfterInit(std::vector<std::string> const& texts) {
+  ASSERT_GE(texts.size(), COMMANDS_AFTER_INIT.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 5),
+            std::vector<std::string>(COMMANDS_AFTER_INIT.begin(), COMMANDS_AFTER_INIT.begin() + 5));
+  EXPECT_EQ(texts[5], "(synch_see)");
+  EXPECT_EQ(texts.back(), "(bye)");
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "(bye)"), 1);
+}
+
+// Where the Agent's end lines stop, all found in their order (the behaviour
+// engine reports between them); npos when one is missing.
+std::size_t agentEndPosition(std::string const& out) {
+  std::size_t at = 0;
+  std::istringstream lines(AGENT_END);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t const found = out.find(line + "\n", at);
+    if (found == std::string::npos) return found;
+    at = found + line.size() + 1;
+  }
+  return at;
+}
+
 TEST(KivPlayerHandshake, SilentServerEndsTheStartWithOneErrorLine) {
   TempDir dir;
   dir.write("player.conf", "connectTimeout 1\n");
@@ -113,19 +141,22 @@ TEST(KivPlayerHandshake, NoConnectTimeSendsNothing) {
 TEST(KivPlayerHandshake, EntersTheFieldAndLeavesThroughTheReplyPort) {
   TempDir dir;
   dir.write("player.conf", "");
+  TeamDataDir data;
   FakeServer server;
-  ProcessRunner player(KIV_PLAYER_PATH, commandLine(server), {dir.path()});
+  ProcessRunner player(KIV_PLAYER_PATH, commandLine(server, {"-f", "default.xml"}),
+                       {dir.path(), data.environment()});
   ASSERT_TRUE(player.started()) << player.result().startError;
   EXPECT_TRUE(server.run({Step(TextMatch::exact("(init Velmora (version 12))"), "(init r 7 before_kick_off)",
                                Channel::Reply)}));
   EXPECT_TRUE(server.replayTexts(startUpParameters(), FakeServer::ReplayOptions(Channel::Reply)));
+  EXPECT_TRUE(server.replayTexts(gameEndMessages(), FakeServer::ReplayOptions(Channel::Reply)));
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
   server.drain();
 
   ASSERT_TRUE(result.exited) << result.describe();
   EXPECT_EQ(result.exitStatus, 0) << result.describe();
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(textsOn(server, Channel::Reply), COMMANDS_AFTER_INIT);
+  expectCommandsAfterInit(textsOn(server, Channel::Reply));
   for (std::string const& text : textsOn(server, Channel::Main)) EXPECT_EQ(text, "(init Velmora (version 12))");
 
   std::string const playModes = ">> PlayMode::initPlayModeMap()         [54 PlayModes]\n";
@@ -136,10 +167,10 @@ TEST(KivPlayerHandshake, EntersTheFieldAndLeavesThroughTheReplyPort) {
   EXPECT_TRUE(std::regex_match(beforeBanner, std::regex("(>> [^\n]*\n)*"))) << beforeBanner;
   EXPECT_NE(beforeBanner.find(playModes), std::string::npos) << beforeBanner;
   EXPECT_EQ(countOf(result.out, "<< Effectors::connect: <-- (init r 7 before_kick_off)\n"), 1u) << result.out;
-  std::size_t const end = result.out.find(AGENT_END);
+  std::size_t const end = agentEndPosition(result.out);
   ASSERT_NE(end, std::string::npos) << result.out;
   // Only singletons' and factories' farewell lines follow the Agent's part.
-  std::string const rest = result.out.substr(end + AGENT_END.size());
+  std::string const rest = result.out.substr(end);
   EXPECT_TRUE(std::regex_match(
       rest, std::regex("(<< destroying [A-Za-z]+ Singleton\n)*(<< destroying [A-Za-z]+ \\(S\\)\n)*")))
       << rest;
@@ -177,9 +208,11 @@ TEST(KivPlayerHandshake, GoalieInitAndRefusedReplies) {
 TEST(KivPlayerHandshake, ForeignSendersCannotTakeOverTheLink) {
   TempDir dir;
   dir.write("player.conf", "");
+  TeamDataDir data;
   FakeServer server;
   std::string const attacker = "127.0.0.2:" + std::to_string(server.port(Channel::Attacker));
-  ProcessRunner player(KIV_PLAYER_PATH, commandLine(server), {dir.path()});
+  ProcessRunner player(KIV_PLAYER_PATH, commandLine(server, {"-f", "default.xml"}),
+                       {dir.path(), data.environment()});
   ASSERT_TRUE(player.started()) << player.result().startError;
 
   TextMatch const init = TextMatch::exact("(init Velmora (version 12))");
@@ -193,13 +226,14 @@ TEST(KivPlayerHandshake, ForeignSendersCannotTakeOverTheLink) {
   server.send("(init l 3 play_on)", Channel::Main);
   server.send("(server_param (port 6000))", Channel::Reply);
   EXPECT_TRUE(server.replayTexts(startUpParameters(), FakeServer::ReplayOptions(Channel::Reply)));
+  EXPECT_TRUE(server.replayTexts(gameEndMessages(), FakeServer::ReplayOptions(Channel::Reply)));
 
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
   server.drain();
 
   ASSERT_TRUE(result.exited) << result.describe();
   EXPECT_EQ(result.exitStatus, 0) << result.describe();
-  EXPECT_EQ(textsOn(server, Channel::Reply), COMMANDS_AFTER_INIT);
+  expectCommandsAfterInit(textsOn(server, Channel::Reply));
   EXPECT_TRUE(textsOn(server, Channel::Attacker).empty());
   std::vector<std::string> const sent = textsOn(server, Channel::Main);
   EXPECT_GE(sent.size(), 3u);  // the init went on after the foreign reply
@@ -209,7 +243,7 @@ TEST(KivPlayerHandshake, ForeignSendersCannotTakeOverTheLink) {
             countOf(result.err, "127.0.0.2"))
       << result.err;
   EXPECT_NE(result.out.find("<< Effectors::connect: <-- (init r 7 before_kick_off)\n"), std::string::npos);
-  EXPECT_NE(result.out.find(AGENT_END), std::string::npos) << result.describe();
+  EXPECT_NE(agentEndPosition(result.out), std::string::npos) << result.describe();
 }
 
 TEST(AgentEntersField, InitReplySetsSideIdNumberAndPlayMode) {
@@ -231,6 +265,11 @@ TEST(AgentEntersField, InitReplySetsSideIdNumberAndPlayMode) {
   PLAYER_ID const savedId = config->myId;
   int const savedNumber = config->playerNumber;
   std::string const savedPlayMode = config->startPlayMode;
+  std::string const savedFormation = config->formationFile;
+  // The Agent goes on to build its components from the team's data.
+  TeamDataDir data;
+  for (auto const& variable : data.environment()) setenv(variable.first.c_str(), variable.second.c_str(), 1);
+  config->formationFile = "default.xml";
   for (Case const& c : cases) {
     SCOPED_TRACE(c.reply);
     FakeServer server;
@@ -260,6 +299,8 @@ TEST(AgentEntersField, InitReplySetsSideIdNumberAndPlayMode) {
   config->myId = savedId;
   config->playerNumber = savedNumber;
   config->startPlayMode = savedPlayMode;
+  config->formationFile = savedFormation;
+  for (auto const& variable : data.environment()) unsetenv(variable.first.c_str());
 }
 
 }  // namespace

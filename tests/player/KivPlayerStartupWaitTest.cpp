@@ -4,6 +4,7 @@
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
 #include "support/ProcessRunner.h"
+#include "support/TeamDataDir.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -67,11 +68,14 @@ TEST(KivPlayerStartupWait, ReadsTheStartUpMessagesThenLeaves) {
   ASSERT_EQ(withPrefix(messages, "(player_type").size(), 18u);
   TempDir dir;
   dir.write("player.conf", "");
+  TeamDataDir data;
   FakeServer server;
-  ProcessRunner player(KIV_PLAYER_PATH, commandLine(server), {dir.path()});
+  ProcessRunner player(KIV_PLAYER_PATH, commandLine(server, {"-f", "default.xml"}), {dir.path(), data.environment()});
   ASSERT_TRUE(player.started()) << player.result().startError;
   ASSERT_TRUE(server.run({Step(TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", Channel::Reply)}));
   EXPECT_TRUE(server.replayTexts(messages, FakeServer::ReplayOptions(Channel::Reply)));
+  // The game ends after one more cycle.
+  EXPECT_TRUE(server.replayTexts(gameEndMessages(), FakeServer::ReplayOptions(Channel::Reply)));
   EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), Millis(30000)).has_value());
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
 
@@ -90,8 +94,9 @@ TEST(KivPlayerStartupWait, ThinkBeforeTheTypesAreCompleteIsAnsweredWithDone) {
   ASSERT_EQ(playerParam.size(), 1u);
   TempDir dir;
   dir.write("player.conf", "");
+  TeamDataDir data;
   FakeServer server;
-  ProcessRunner player(KIV_PLAYER_PATH, commandLine(server), {dir.path()});
+  ProcessRunner player(KIV_PLAYER_PATH, commandLine(server, {"-f", "default.xml"}), {dir.path(), data.environment()});
   ASSERT_TRUE(player.started()) << player.result().startError;
   ASSERT_TRUE(server.run({Step(TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", Channel::Reply)}));
   FakeServer::ReplayOptions const fromReply(Channel::Reply);
@@ -99,6 +104,7 @@ TEST(KivPlayerStartupWait, ThinkBeforeTheTypesAreCompleteIsAnsweredWithDone) {
   ASSERT_TRUE(server.send("(think)", Channel::Reply));
   EXPECT_TRUE(server.waitFor(TextMatch::exact("(done)"), Millis(10000)).has_value());
   EXPECT_TRUE(server.replayTexts(std::vector<std::string>(types.begin() + 1, types.end()), fromReply));
+  EXPECT_TRUE(server.replayTexts(gameEndMessages(), fromReply));
   EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), Millis(30000)).has_value());
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
 
@@ -126,7 +132,12 @@ TEST(KivPlayerStartupWait, SilentServerEndsTheWaitWithoutBusyPolling) {
             "player_param\n\n");
   // Three seconds of polling at full speed would cost about as much processor time.
   EXPECT_LT(cpuUsed, 1.5);
-  for (auto const& datagram : server.received()) EXPECT_NE(datagram.text, "(bye)");
+  // The player had entered the field: it leaves it before the error ends the program.
+  ASSERT_FALSE(server.received().empty());
+  EXPECT_EQ(server.received().back().text, "(bye)");
+  std::size_t byes = 0;
+  for (auto const& datagram : server.received()) byes += datagram.text == "(bye)" ? 1 : 0;
+  EXPECT_EQ(byes, 1u);
 }
 
 TEST(KivPlayerStartupWait, OverallLimitEndsAWaitThatNeverCompletes) {

@@ -3,6 +3,7 @@
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
 #include "support/ProcessRunner.h"
+#include "support/TeamDataDir.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <regex>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,15 +59,31 @@ std::vector<std::string> startUpParameters() {
   return messages;
 }
 
-// Runs the player against a fake server that answers its init and sends the parameters.
+// Where the Agent's end lines stop, all found in their order (the behaviour
+// engine reports between them); npos when one is missing.
+std::size_t agentEndPosition(std::string const& out) {
+  std::size_t at = 0;
+  std::istringstream lines(AGENT_END);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t const found = out.find(line + "\n", at);
+    if (found == std::string::npos) return found;
+    at = found + line.size() + 1;
+  }
+  return at;
+}
+
+// Runs the player on the team's data against a fake server that answers its
+// init, sends the parameters and ends the game after one cycle.
 ProcessResult runEnteringPlayer(TempDir const& dir, std::vector<std::string> arguments) {
+  TeamDataDir data;
   FakeServer server;
-  arguments.insert(arguments.end(), {"-h", "127.0.0.1", "-p", std::to_string(server.port())});
-  ProcessRunner player(KIV_PLAYER_PATH, arguments, {dir.path()});
+  arguments.insert(arguments.end(), {"-h", "127.0.0.1", "-p", std::to_string(server.port()), "-f", "default.xml"});
+  ProcessRunner player(KIV_PLAYER_PATH, arguments, {dir.path(), data.environment()});
   EXPECT_TRUE(player.started()) << player.result().startError;
   EXPECT_TRUE(server.run({FakeServer::Step(TextMatch::prefix("(init "), "(init l 2 before_kick_off)",
                                            FakeServer::Channel::Reply)}));
   EXPECT_TRUE(server.replayTexts(startUpParameters(), FakeServer::ReplayOptions(FakeServer::Channel::Reply)));
+  EXPECT_TRUE(server.replayTexts(gameEndMessages(), FakeServer::ReplayOptions(FakeServer::Channel::Reply)));
   ProcessResult result = player.wait(std::chrono::milliseconds(30000));
   EXPECT_FALSE(result.timedOut) << result.describe();
   return result;
@@ -192,7 +210,7 @@ TEST(KivPlayer, FaultyPlayerConfIsReportedAndTheProgramGoesOn) {
                 prefix + "getEnumFromString) : #x has no corresponding type in theAgentConfigMap\n");
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exitStatus, 0) << result.describe();
-  EXPECT_NE(result.out.find(AGENT_END), std::string::npos) << result.describe();
+  EXPECT_NE(agentEndPosition(result.out), std::string::npos) << result.describe();
 }
 
 TEST(KivPlayer, RunsTheAgentAndEndsNormally) {
@@ -207,7 +225,8 @@ TEST(KivPlayer, RunsTheAgentAndEndsNormally) {
   std::smatch agentPart;
   EXPECT_TRUE(std::regex_search(out, agentPart, std::regex(CONNECT_LINES)));
   EXPECT_EQ(agentPart.position(0), static_cast<std::ptrdiff_t>(BANNER.size())) << result.describe();
-  EXPECT_EQ(out.substr(agentPart.position(0) + agentPart.length(0), AGENT_END.size()), AGENT_END)
+  // The components' start-up and the game lie between the connection and the Agent's end.
+  EXPECT_NE(agentEndPosition(out.substr(agentPart.position(0) + agentPart.length(0))), std::string::npos)
       << result.describe();
 }
 

@@ -1,9 +1,13 @@
 #include "support/TeamDataDir.h"
 
+#include "support/FixtureFile.h"
+#include "support/FixturePath.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -29,11 +33,30 @@ std::string buildDir() {
 
 std::string learningDataDir() { return buildDir() + "/data/learning"; }
 
-TeamDataDir::TeamDataDir() {
-  for (char const* schema : {"kiv-formation.xsd", "zel-behavior.xsd"}) {
-    temp_.write(std::string("schema/") + schema, sourceFile(std::string("data/schema/") + schema));
+namespace {
+
+// The plain files of data/<folder> (sub-folders included, pp/ and links left
+// out), copied below the same name into `temp`.
+void copyDataFolder(TempDir const& temp, std::string const& folder) {
+  namespace fs = std::filesystem;
+  fs::path const source = fs::path(KIV_SOURCE_DIR) / "data" / folder;
+  for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->is_directory() && it->path().filename() == "pp") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_symlink() || !it->is_regular_file()) continue;
+    std::string const relative = fs::relative(it->path(), fs::path(KIV_SOURCE_DIR) / "data").string();
+    temp.write(relative, sourceFile("data/" + relative));
   }
-  temp_.write("formations/default.xml", sourceFile("data/formations/default.xml"));
+}
+
+}  // namespace
+
+TeamDataDir::TeamDataDir() {
+  copyDataFolder(temp_, "schema");
+  copyDataFolder(temp_, "formations");
+  copyDataFolder(temp_, "behavior");
   temp_.write("formations/pp/.keep", "");
   temp_.write("behavior/pp/.keep", "");
   std::string const resolver = std::string(KIV_SOURCE_DIR) + "/scripts/XInclude_resolver.sh";
@@ -58,4 +81,15 @@ std::string TeamDataDir::behaviorDocument(std::string const& options) {
 
 std::vector<std::pair<std::string, std::string>> TeamDataDir::environment() const {
   return {{"FORMATION_DIR", formationDir()}, {"BEHAVIOR_DIR", behaviorDir()}, {"LEARNING_DIR", learningDataDir()}};
+}
+
+std::vector<std::string> gameEndMessages() {
+  std::vector<std::string> messages = {"(hear 0 referee time_over)"};
+  for (std::string const& message : FixtureFile::read(fixturePath("normal/player-field.txt")).fromServer()) {
+    if (message.rfind("(sense_body", 0) == 0) {
+      messages.push_back(message);
+      break;
+    }
+  }
+  return messages;
 }
