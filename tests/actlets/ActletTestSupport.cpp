@@ -4,11 +4,7 @@
 #include "player/Log.h"
 #include "player/Math.h"
 #include "player/TableData.h"
-#include "worldmodel/Field.h"
-#include "worldmodel/PlayerTypes.h"
 
-#include <algorithm>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -72,33 +68,19 @@ std::string describeSituation(Situation const& s) {
 }
 
 ActletTest::ActletTest()
-    : conf(Configuration::instance()),
-      savedId(conf->myId),
-      savedSide(conf->playingSide),
-      savedSynchSee(conf->synchSeeConfirmed),
+    : settings(),
+      conf(Configuration::instance()),
       pool(),
       formation(shippedFormation()),
       worldModel(),
       neck(worldModel, formation, pool) {
   Log::instance()->playerNumber = 7;
   conf->playerNumber = 7;
-  conf->setDefaultServerParameters();
   conf->myId = ME;
   conf->playingSide = 0;
   conf->synchSeeConfirmed = false;
   Math::instance();
-  PlayerTypes* const types = PlayerTypes::instance();
-  std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-  types->init();
   TableData::initTables();
-  Field::init();
-}
-
-ActletTest::~ActletTest() {
-  conf->myId = savedId;
-  conf->playingSide = savedSide;
-  conf->synchSeeConfirmed = savedSynchSee;
-  conf->setDefaultServerParameters();
 }
 
 std::unique_ptr<BasicOption> ActletTest::create(std::string const& type, std::string const& name) {

@@ -8,6 +8,7 @@
 #include "player/Configuration.h"
 #include "player/Vector.h"
 #include "support/ErrorOutput.h"
+#include "support/player/DefaultServerSettings.h"
 #include "support/player/ShippedFormation.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/WorldModel.h"
@@ -36,7 +37,6 @@ public:
 protected:
 
   ActletTest();
-  ~ActletTest() override;
 
   // An option of the type made by the factory of the running program.
   std::unique_ptr<BasicOption> create(std::string const& type, std::string const& name = "n");
@@ -54,10 +54,8 @@ protected:
   // The newest situation the neck sees.
   void showToNeck(Situation const& newest);
 
+  DefaultServerSettings settings;
   Configuration* conf;
-  PLAYER_ID savedId;
-  int savedSide;
-  bool savedSynchSee;
   AnalyzerPool pool;
   Formation formation;
   WorldModel worldModel;

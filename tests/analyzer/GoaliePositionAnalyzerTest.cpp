@@ -6,6 +6,7 @@
 #include "player/Log.h"
 #include "player/Math.h"
 #include "player/TableData.h"
+#include "support/player/DefaultServerSettings.h"
 #include "support/player/ShippedFormation.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
@@ -33,21 +34,11 @@ protected:
   void SetUp() override {
     Log::instance()->playerNumber = 7;
     conf = Configuration::instance();
-    savedId = conf->myId;
-    conf->setDefaultServerParameters();
     conf->myId = GOALIE;
     conf->maxPlayerCount = 22;
     Math::instance();
-    PlayerTypes* types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
     TableData::initTables();
-    Field::init();
     analyzer.reset(new GoaliePositionAnalyzer(pool, shippedFormation(), worldModel));
-  }
-  void TearDown() override {
-    conf->myId = savedId;
-    conf->setDefaultServerParameters();
   }
 
   static Player player(PLAYER_ID id, Vector const& pos, double bodyDir, bool goalie = false,
@@ -80,8 +71,8 @@ protected:
   }
   static double staminaIncMax() { return PlayerTypes::instance()->params[PlayerTypes::STAMINA_INC_MAX][0]; }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
-  PLAYER_ID savedId = UNDEF_PLAYER;
   AnalyzerPool pool;
   WorldModel worldModel;
   std::unique_ptr<GoaliePositionAnalyzer> analyzer;

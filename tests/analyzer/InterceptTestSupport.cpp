@@ -7,28 +7,12 @@
 void InterceptTest::SetUp() {
   Log::instance()->playerNumber = 7;
   conf = Configuration::instance();
-  conf->setDefaultServerParameters();
-  savedId = conf->myId;
-  savedSide = conf->playingSide;
-  savedPenaltySide = conf->penaltySide;
   conf->myId = FORWARD;
   conf->playingSide = 0;
   conf->maxPlayerCount = 22;
   Math::instance();
   types = PlayerTypes::instance();
-  std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-  types->init();
   TableData::initTables();
-  Field::init();
-}
-
-void InterceptTest::TearDown() {
-  conf->myId = savedId;
-  conf->playingSide = savedSide;
-  conf->penaltySide = savedPenaltySide;
-  conf->setDefaultServerParameters();
-  std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-  types->init();
 }
 
 Player InterceptTest::makePlayer(PLAYER_ID id, Vector const& pos, double bodyDir, Vector const& vel, double stamina) {

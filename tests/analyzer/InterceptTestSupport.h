@@ -9,6 +9,7 @@
 #include "player/Math.h"
 #include "player/TableData.h"
 #include "player/Vector.h"
+#include "support/player/DefaultServerSettings.h"
 #include "support/player/ShippedFormation.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Field.h"
@@ -39,7 +40,6 @@ protected:
   static constexpr int TIME = 100;
 
   void SetUp() override;
-  void TearDown() override;
 
   // The own id for the next searches.
   void playAs(PLAYER_ID id) { conf->myId = id; }
@@ -69,14 +69,12 @@ protected:
 
   std::unique_ptr<InterceptAnalyzer> makeAnalyzer();
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
   PlayerTypes* types = nullptr;
   Formation formation{shippedFormation()};
   WorldModel worldModel;
   AnalyzerPool pool;
-  PLAYER_ID savedId = UNDEF_PLAYER;
-  int savedSide = 2;
-  int savedPenaltySide = 2;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "player/Log.h"
 #include "player/Math.h"
 #include "player/TableData.h"
+#include "support/player/DefaultServerSettings.h"
 #include "support/player/ShippedFormation.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
@@ -33,20 +34,10 @@ protected:
   void SetUp() override {
     Log::instance()->playerNumber = 7;
     conf = Configuration::instance();
-    savedId = conf->myId;
-    conf->setDefaultServerParameters();
     conf->maxPlayerCount = 22;
     Math::instance();
-    PlayerTypes* types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
     TableData::initTables();
-    Field::init();
     analyzer.reset(new MarkAnalyzer(pool, formation, worldModel));
-  }
-  void TearDown() override {
-    conf->myId = savedId;
-    conf->setDefaultServerParameters();
   }
 
   void playAs(PLAYER_ID id) { conf->myId = id; }
@@ -90,8 +81,8 @@ protected:
     return static_cast<int>(std::count_if(list.begin(), list.end(), [id](Player const* p) { return p->id == id; }));
   }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
-  PLAYER_ID savedId = UNDEF_PLAYER;
   AnalyzerPool pool;
   Formation formation{shippedFormation()};
   WorldModel worldModel;

@@ -5,14 +5,12 @@
 #include "plugins/conditions/BallControlCondition.h"
 #include "plugins/conditions/StepCondition.h"
 #include "plugins/conditions/StepDiffCondition.h"
+#include "support/player/DefaultServerSettings.h"
 #include "tests/conditions/ConditionTestSupport.h"
-#include "worldmodel/Field.h"
-#include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,18 +26,11 @@ class StepConditionsTest : public ConditionTest {
 protected:
   StepConditionsTest() : situation(100, 100, PLAY_ON) {
     conf = Configuration::instance();
-    conf->setDefaultServerParameters();
-    savedId = conf->myId;
     conf->myId = ME;
     conf->playingSide = 0;
     Math::instance();
-    PlayerTypes* types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
     TableData::initTables();
-    Field::init();
   }
-  ~StepConditionsTest() override { conf->myId = savedId; }
 
   void counts(int my, int mate, int opponent) {
     pool.MyInterceptSteps = my;
@@ -58,8 +49,8 @@ protected:
     situation.setBall(Ball(pos, Vector(0.0, 0.0), sure, sure));
   }
 
+  DefaultServerSettings settings;
   Configuration* conf;
-  PLAYER_ID savedId;
   Situation situation;
 };
 

@@ -3,6 +3,7 @@
 #include "formation/Formation.h"
 #include "player/Configuration.h"
 #include "player/Math.h"
+#include "support/player/DefaultServerSettings.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
@@ -22,23 +23,10 @@ protected:
   void SetUp() override {
     Math::instance();
     conf = Configuration::instance();
-    conf->setDefaultServerParameters();
-    PlayerTypes::instance()->init();
-    Field::init();
-    savedId = conf->myId;
-    savedSide = conf->playingSide;
-    savedOwn = conf->numberOfOwnPlayers;
     conf->myId = TEAMMATE_7;
     conf->playingSide = 0;
     useTestPlayerNumber();
     model.setFormationPtr(&shippedFormation());
-  }
-  void TearDown() override {
-    conf->myId = savedId;
-    conf->playingSide = savedSide;
-    conf->numberOfOwnPlayers = savedOwn;
-    conf->setDefaultServerParameters();
-    PlayerTypes::instance()->init();
   }
 
   static Player player(PLAYER_ID id, Vector const& pos) {
@@ -80,10 +68,8 @@ protected:
     return testing::internal::GetCapturedStderr();
   }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
-  PLAYER_ID savedId = UNDEF_PLAYER;
-  int savedSide = 2;
-  int savedOwn = 11;
   WorldModel model;
 };
 

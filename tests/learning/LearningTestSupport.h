@@ -5,6 +5,7 @@
 #include "player/Math.h"
 #include "player/TableData.h"
 #include "player/Vector.h"
+#include "support/player/DefaultServerSettings.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/Player.h"
@@ -51,28 +52,16 @@ class ServerDefaultsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     conf = Configuration::instance();
-    conf->setDefaultServerParameters();
-    savedId = conf->myId;
     conf->myId = ME;
     conf->playingSide = 0;
     Math::instance();
     types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
     TableData::initTables();
-    Field::init();
   }
 
-  void TearDown() override {
-    conf->myId = savedId;
-    conf->setDefaultServerParameters();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
-  }
-
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
   PlayerTypes* types = nullptr;
-  PLAYER_ID savedId = UNDEF_PLAYER;
 };
 
 inline std::string readFile(std::string const& path) {

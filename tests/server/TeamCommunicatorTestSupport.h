@@ -9,7 +9,7 @@
 #include "server/SensorRecords.h"
 #include "server/TeamCommunicator.h"
 #include "support/ErrorOutput.h"
-#include "worldmodel/Field.h"
+#include "support/player/DefaultServerSettings.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/WorldModel.h"
@@ -32,11 +32,6 @@ public:
 protected:
   void SetUp() override {
     conf = Configuration::instance();
-    saved = {conf->playingSide,       conf->myId,          conf->playerNumber,
-             conf->numberOfOwnPlayers, conf->numberOfOpponents, conf->maxPlayerCount,
-             conf->useFullState,      conf->penaltySide,   conf->formationFile,
-             conf->waitForCoachFormation, Log::instance()->playerNumber};
-    conf->setDefaultServerParameters();
     conf->playingSide = 0;
     conf->numberOfOwnPlayers = 11;
     conf->numberOfOpponents = 11;
@@ -46,32 +41,13 @@ protected:
     conf->formationFile = "start.xml";
     conf->waitForCoachFormation = true;
     types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
-    Field::init();
     TeamCommunicator::useErrorLinesForCoder();
     actAs(kHearer);
     model = std::make_unique<WorldModel>();
     model->history.push_back(Situation(kTime, kTime, PLAY_ON));
   }
 
-  void TearDown() override {
-    model.reset();
-    conf->playingSide = saved.playingSide;
-    conf->myId = saved.myId;
-    conf->playerNumber = saved.playerNumber;
-    conf->numberOfOwnPlayers = saved.ownPlayers;
-    conf->numberOfOpponents = saved.opponents;
-    conf->maxPlayerCount = saved.maxPlayerCount;
-    conf->useFullState = saved.useFullState;
-    conf->penaltySide = saved.penaltySide;
-    conf->formationFile = saved.formationFile;
-    conf->waitForCoachFormation = saved.waitForCoachFormation;
-    Log::instance()->playerNumber = saved.logNumber;
-    conf->setDefaultServerParameters();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
-  }
+  void TearDown() override { model.reset(); }
 
   // The process plays as the player with this id from now on.
   void actAs(PLAYER_ID id) {
@@ -121,22 +97,10 @@ protected:
     return (max - min) / static_cast<double>((1 << bits) - 1) / 2.0 + 1e-9;
   }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
   PlayerTypes* types = nullptr;
   std::unique_ptr<WorldModel> model;
-  struct {
-    int playingSide;
-    PLAYER_ID myId;
-    int playerNumber;
-    int ownPlayers;
-    int opponents;
-    int maxPlayerCount;
-    bool useFullState;
-    int penaltySide;
-    std::string formationFile;
-    bool waitForCoachFormation;
-    int logNumber;
-  } saved{};
 };
 
 #endif

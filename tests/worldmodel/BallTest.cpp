@@ -1,6 +1,7 @@
 #include "worldmodel/Ball.h"
 
 #include "player/Configuration.h"
+#include "support/player/DefaultServerSettings.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/Player.h"
 #include "worldmodel/PlayerTypes.h"
@@ -20,19 +21,8 @@ class BallTest : public ::testing::Test {
 protected:
   void SetUp() override {
     conf = Configuration::instance();
-    conf->setDefaultServerParameters();
-    savedSide = conf->playingSide;
     conf->playingSide = 0;
     types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
-    Field::init();
-  }
-  void TearDown() override {
-    conf->playingSide = savedSide;
-    conf->setDefaultServerParameters();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
   }
 
   // A type-0 player at `pos` with its body (and face) turned to `bodyDir`.
@@ -48,9 +38,9 @@ protected:
 
   double touching() const { return conf->player_size + conf->ball_size; }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
   PlayerTypes* types = nullptr;
-  int savedSide = 2;
 };
 
 TEST_F(BallTest, ConstructionAndHalfTimeReset) {

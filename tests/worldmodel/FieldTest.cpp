@@ -2,6 +2,7 @@
 
 #include "player/Configuration.h"
 #include "server/SensorRecords.h"
+#include "support/player/DefaultServerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,11 @@ class FieldTest : public ::testing::Test {
 protected:
   void SetUp() override {
     conf = Configuration::instance();
-    conf->setDefaultServerParameters();
-    savedSide = conf->playingSide;
     conf->playingSide = 0;
-    Field::init();
-  }
-  void TearDown() override {
-    conf->playingSide = savedSide;
-    conf->setDefaultServerParameters();
-    Field::init();
   }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
-  int savedSide = 2;
 };
 
 sensedLineStruct line(int id, double distance, double direction) {

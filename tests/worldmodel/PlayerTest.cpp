@@ -2,6 +2,7 @@
 
 #include "player/Configuration.h"
 #include "server/SensorRecords.h"
+#include "support/player/DefaultServerSettings.h"
 #include "worldmodel/PlayerTypes.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,8 @@ class PlayerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     conf = Configuration::instance();
-    conf->setDefaultServerParameters();
-    savedSide = conf->playingSide;
     conf->playingSide = 0;
     types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
-  }
-  void TearDown() override {
-    conf->playingSide = savedSide;
-    conf->setDefaultServerParameters();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
   }
 
   // Type-0 team mate 4 at the origin, at rest, facing 0, full stamina.
@@ -40,9 +31,9 @@ protected:
                   sure, true, true);
   }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
   PlayerTypes* types = nullptr;
-  int savedSide = 2;
 };
 
 void expectDefaultConfidence(confidence const& c) {

@@ -5,6 +5,7 @@
 #include "server/ServerCommunicator.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
+#include "worldmodel/Field.h"
 
 #include <cmath>
 #include <memory>

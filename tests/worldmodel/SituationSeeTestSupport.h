@@ -5,13 +5,12 @@
 #include "player/Math.h"
 #include "server/SensorRecords.h"
 #include "support/ErrorOutput.h"
-#include "worldmodel/Field.h"
+#include "support/player/DefaultServerSettings.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 // Settings of a "Velmora" player on the left with uniform number 2 (id 13), default
@@ -22,15 +21,6 @@ protected:
 
   void SetUp() override {
     conf = Configuration::instance();
-    saved.teamName = conf->teamName;
-    saved.playingSide = conf->playingSide;
-    saved.myId = conf->myId;
-    saved.playerNumber = conf->playerNumber;
-    saved.ownPlayers = conf->numberOfOwnPlayers;
-    saved.opponents = conf->numberOfOpponents;
-    saved.maxPlayerCount = conf->maxPlayerCount;
-    saved.learning = conf->learning;
-    conf->setDefaultServerParameters();
     conf->teamName = "Velmora";
     conf->playingSide = 0;
     conf->myId = kMe;
@@ -40,23 +30,6 @@ protected:
     conf->maxPlayerCount = 22;
     conf->learning = false;
     types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
-    Field::init();
-  }
-
-  void TearDown() override {
-    conf->teamName = saved.teamName;
-    conf->playingSide = saved.playingSide;
-    conf->myId = saved.myId;
-    conf->playerNumber = saved.playerNumber;
-    conf->numberOfOwnPlayers = saved.ownPlayers;
-    conf->numberOfOpponents = saved.opponents;
-    conf->maxPlayerCount = saved.maxPlayerCount;
-    conf->learning = saved.learning;
-    conf->setDefaultServerParameters();
-    types->init();
-    Field::init();
   }
 
   static Vector polar(double length, double direction) {
@@ -98,18 +71,9 @@ protected:
     return text.find(part) != std::string::npos;
   }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
   PlayerTypes* types = nullptr;
-  struct {
-    std::string teamName;
-    int playingSide;
-    PLAYER_ID myId;
-    int playerNumber;
-    int ownPlayers;
-    int opponents;
-    int maxPlayerCount;
-    bool learning;
-  } saved{};
 };
 
 #endif

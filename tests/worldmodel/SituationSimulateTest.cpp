@@ -3,7 +3,7 @@
 #include "player/Configuration.h"
 #include "player/TableData.h"
 #include "server/Action.h"
-#include "worldmodel/Field.h"
+#include "support/player/DefaultServerSettings.h"
 #include "worldmodel/PlayerTypes.h"
 
 #include <gtest/gtest.h>
@@ -26,23 +26,10 @@ protected:
 
   void SetUp() override {
     conf = Configuration::instance();
-    conf->setDefaultServerParameters();
-    saved.side = conf->playingSide;
-    saved.myId = conf->myId;
-    saved.maxPlayers = conf->maxPlayerCount;
     conf->playingSide = 0;
     conf->myId = kMe;
     conf->maxPlayerCount = 22;
     types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
-    Field::init();
-  }
-  void TearDown() override {
-    conf->playingSide = saved.side;
-    conf->myId = saved.myId;
-    conf->maxPlayerCount = saved.maxPlayers;
-    conf->setDefaultServerParameters();
   }
 
   // A type-0 player; with velocityReliability <= 0.8 its velocity is not used by the estimate.
@@ -68,13 +55,9 @@ protected:
 
   double kickable() const { return types->params[PlayerTypes::KICKABLE_AREA][0]; }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
   PlayerTypes* types = nullptr;
-  struct {
-    int side;
-    PLAYER_ID myId;
-    int maxPlayers;
-  } saved{};
 };
 
 // ---------------------------------------------------------------------------

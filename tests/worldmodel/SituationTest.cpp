@@ -1,7 +1,7 @@
 #include "worldmodel/Situation.h"
 
 #include "player/Configuration.h"
-#include "worldmodel/Field.h"
+#include "support/player/DefaultServerSettings.h"
 #include "worldmodel/PlayerTypes.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +20,10 @@ class SituationTest : public ::testing::Test {
 protected:
   void SetUp() override {
     conf = Configuration::instance();
-    conf->setDefaultServerParameters();
-    saved.side = conf->playingSide;
-    saved.myId = conf->myId;
-    saved.maxPlayers = conf->maxPlayerCount;
     conf->playingSide = 0;
     conf->myId = kMe;
     conf->maxPlayerCount = 22;
     types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
-    Field::init();
-  }
-  void TearDown() override {
-    conf->playingSide = saved.side;
-    conf->myId = saved.myId;
-    conf->maxPlayerCount = saved.maxPlayers;
-    conf->setDefaultServerParameters();
   }
 
   static Player player(PLAYER_ID id, Vector const& pos, double reliability = 1.0, bool goalie = false) {
@@ -49,13 +36,9 @@ protected:
     return Ball(pos, vel, confidence(0, 0.1, 1.0), confidence(0, 0.1, 1.0));
   }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
   PlayerTypes* types = nullptr;
-  struct {
-    int side;
-    PLAYER_ID myId;
-    int maxPlayers;
-  } saved{};
 };
 
 TEST_F(SituationTest, NewSituation) {

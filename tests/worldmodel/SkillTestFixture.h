@@ -5,6 +5,7 @@
 #include "player/Math.h"
 #include "player/TableData.h"
 #include "player/Vector.h"
+#include "support/player/DefaultServerSettings.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/Player.h"
@@ -30,25 +31,11 @@ protected:
 
   void SetUp() override {
     conf = Configuration::instance();
-    conf->setDefaultServerParameters();
-    savedId = conf->myId;
-    savedSide = conf->playingSide;
     conf->myId = ME;
     conf->playingSide = 0;
     Math::instance();
     types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
     TableData::initTables();
-    Field::init();
-  }
-
-  void TearDown() override {
-    conf->myId = savedId;
-    conf->playingSide = savedSide;
-    conf->setDefaultServerParameters();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
   }
 
   static Vector polar(double length, double direction) {
@@ -102,10 +89,9 @@ protected:
     EXPECT_EQ(pa.bodyDir, pb.bodyDir);
   }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
   PlayerTypes* types = nullptr;
-  PLAYER_ID savedId = UNDEF_PLAYER;
-  int savedSide = 2;
 };
 
 #endif

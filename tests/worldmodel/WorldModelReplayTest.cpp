@@ -4,6 +4,7 @@
 #include "server/ServerCommunicator.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
+#include "worldmodel/Field.h"
 
 #include <string>
 #include <vector>

@@ -4,13 +4,12 @@
 #include "player/Configuration.h"
 #include "player/Log.h"
 #include "support/ErrorOutput.h"
-#include "worldmodel/Field.h"
+#include "support/player/DefaultServerSettings.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/WorldModel.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -23,20 +22,6 @@ protected:
 
   void SetUp() override {
     conf = Configuration::instance();
-    saved.playingSide = conf->playingSide;
-    saved.myId = conf->myId;
-    saved.playerNumber = conf->playerNumber;
-    saved.ownPlayers = conf->numberOfOwnPlayers;
-    saved.opponents = conf->numberOfOpponents;
-    saved.maxPlayerCount = conf->maxPlayerCount;
-    saved.history = conf->worldModelHistory;
-    saved.learning = conf->learning;
-    saved.useFullState = conf->useFullState;
-    saved.isGoalie = conf->isGoalie;
-    saved.startPlayMode = conf->startPlayMode;
-    saved.teamName = conf->teamName;
-    saved.logNumber = Log::instance()->playerNumber;
-    conf->setDefaultServerParameters();
     conf->playingSide = 1;
     conf->myId = kMe;
     conf->playerNumber = 7;
@@ -50,32 +35,10 @@ protected:
     conf->startPlayMode = "before_kick_off";
     Log::instance()->playerNumber = 7;
     types = PlayerTypes::instance();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
-    Field::init();
     model = std::make_unique<WorldModel>();
   }
 
-  void TearDown() override {
-    model.reset();
-    conf->playingSide = saved.playingSide;
-    conf->myId = saved.myId;
-    conf->playerNumber = saved.playerNumber;
-    conf->numberOfOwnPlayers = saved.ownPlayers;
-    conf->numberOfOpponents = saved.opponents;
-    conf->maxPlayerCount = saved.maxPlayerCount;
-    conf->worldModelHistory = saved.history;
-    conf->learning = saved.learning;
-    conf->useFullState = saved.useFullState;
-    conf->isGoalie = saved.isGoalie;
-    conf->startPlayMode = saved.startPlayMode;
-    conf->teamName = saved.teamName;
-    Log::instance()->playerNumber = saved.logNumber;
-    conf->setDefaultServerParameters();
-    std::fill(std::begin(types->typeOfSlot), std::end(types->typeOfSlot), 0);
-    types->init();
-    Field::init();
-  }
+  void TearDown() override { model.reset(); }
 
   // init() that must succeed, without its error output.
   void initModel() {
@@ -107,24 +70,10 @@ protected:
     return Ball(pos, vel, confidence(time, 0.0, reliability), confidence(time, 0.0, reliability));
   }
 
+  DefaultServerSettings settings;
   Configuration* conf = nullptr;
   PlayerTypes* types = nullptr;
   std::unique_ptr<WorldModel> model;
-  struct {
-    int playingSide;
-    PLAYER_ID myId;
-    int playerNumber;
-    int ownPlayers;
-    int opponents;
-    int maxPlayerCount;
-    int history;
-    bool learning;
-    bool useFullState;
-    bool isGoalie;
-    std::string startPlayMode;
-    std::string teamName;
-    int logNumber;
-  } saved{};
 };
 
 #endif
