@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iostream>
 
+// Written by the SIGINT handler, so it must be free of locks.
+static_assert(std::atomic<bool>::is_always_lock_free, "the loop flag must be lock-free");
 std::atomic<bool> Timer::continueLoop(true);
 
 namespace {

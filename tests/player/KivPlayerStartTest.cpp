@@ -2,6 +2,8 @@
 // real-time game against a scripted server, SIGINT, a silent server, failing
 // starts, the coach's formation, and the team start script.
 #include "common/BitStringCoder.h"
+#include "player/Agent.h"
+#include "player/Configuration.h"
 #include "common/CoachMessageLayout.h"
 #include "support/FakeServer.h"
 #include "support/FixtureFile.h"
@@ -16,6 +18,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <map>
@@ -24,6 +27,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -612,6 +616,54 @@ TEST(KivPlayerStart, TheTeamScriptNamesItsTeam) {
   ProcessResult const& result = script->wait(Millis(10000));
   EXPECT_FALSE(result.timedOut) << result.describe();
   EXPECT_TRUE(playersOnPort(server.port()).empty());
+}
+
+// ------------------------------------------------------------------ in this process
+
+// Builds an Agent in this process against a server that answers with `reply`
+// and the synchronous recording's parameters (full state for the left side only).
+void buildAgent(std::string const& reply) {
+  FakeServer server;
+  Configuration* config = Configuration::instance();
+  config->serverName = "127.0.0.1";
+  config->port = server.port();
+  auto script = std::async(std::launch::async, [&server, reply] {
+    testing::AssertionResult const handshake =
+        server.run({Step(TextMatch::prefix("(init "), reply, Channel::Reply, Millis(20000))});
+    if (!handshake) return handshake;
+    return server.replayTexts(startUpLines("synch/player-field.txt"), FakeServer::ReplayOptions(Channel::Reply));
+  });
+  { Agent agent; }
+  EXPECT_TRUE(script.get());
+}
+
+TEST(AgentStart, FullStateOnlyWhereTheServerGrantsIt) {
+  Configuration* config = Configuration::instance();
+  // What this test and the recorded parameters change.
+  auto const saved = std::make_tuple(config->serverName, config->port, config->playingSide, config->myId,
+                                     config->playerNumber, config->startPlayMode, config->formationFile,
+                                     config->useFullState, config->timer, config->synch_mode, config->fullstate_l,
+                                     config->fullstate_r);
+  TeamDataDir data;
+  for (auto const& variable : data.environment()) setenv(variable.first.c_str(), variable.second.c_str(), 1);
+  config->formationFile = "default.xml";
+  struct Case {
+    std::string reply;
+    bool useFullState;
+  };
+  for (Case const& c : {Case{"(init l 2 before_kick_off)", true}, Case{"(init r 2 before_kick_off)", false}}) {
+    SCOPED_TRACE(c.reply);
+    config->useFullState = true;
+    config->timer = "asyncTimer";
+    buildAgent(c.reply);
+    EXPECT_EQ(config->useFullState, c.useFullState);
+    // The server runs in synchronous mode.
+    EXPECT_EQ(config->timer, "syncModeTimer");
+  }
+  for (auto const& variable : data.environment()) unsetenv(variable.first.c_str());
+  std::tie(config->serverName, config->port, config->playingSide, config->myId, config->playerNumber,
+           config->startPlayMode, config->formationFile, config->useFullState, config->timer, config->synch_mode,
+           config->fullstate_l, config->fullstate_r) = saved;
 }
 
 }  // namespace
