@@ -46,6 +46,22 @@ void ActletParameter::setNumberTargetId(DoubleTarget& target, std::string const&
   if (target.id == DoubleTargetId::UNKNOWN) writeError("Unknown TARGET: " + value + "\n");
 }
 
+bool ActletParameter::setPointParameter(std::string const& parameterName, std::string const& value, double& x,
+                                        double& y, VectorTarget& target, std::string const& unknownLead) {
+  if (parameterName == "x") {
+    x = toDouble(value);
+  } else if (parameterName == "y") {
+    y = toDouble(value);
+  } else if (parameterName == "targetID") {
+    setPointTargetId(target, value, unknownLead);
+    return true;
+  } else {
+    return false;
+  }
+  target.value = Vector(x, y);
+  return true;
+}
+
 void ActletParameter::writePlain(std::string const& text) { std::cerr << text; }
 
 void ActletParameter::writeError(std::string const& text) { logError("setParameter", text); }

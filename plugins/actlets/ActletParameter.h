@@ -37,6 +37,13 @@ public:
   // A number-target name, likewise with the line "Unknown TARGET: " + value.
   static void setNumberTargetId(DoubleTarget& target, std::string const& value);
 
+  // The point parameters of an option that goes for a target: "x" and "y" set one
+  // coordinate of the fixed point and put the point into the target's value,
+  // "targetID" sets its id as setPointTargetId does. False, with nothing changed,
+  // for any other name.
+  static bool setPointParameter(std::string const& parameterName, std::string const& value, double& x, double& y,
+                                VectorTarget& target, std::string const& unknownLead);
+
   // The largest finite double: "use the name instead of the number".
   static double const NAME_MARK;
 };

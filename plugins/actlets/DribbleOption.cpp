@@ -30,15 +30,8 @@ DribbleOption::DribbleOption(std::string name, AnalyzerPool& pool, Formation con
 DribbleOption::~DribbleOption() {}
 
 void DribbleOption::setParameter(std::string parameterName, std::string value) {
-  if (parameterName == "x") {
-    x = ActletParameter::toDouble(value);
-    target.value = Vector(x, y);
-  } else if (parameterName == "y") {
-    y = ActletParameter::toDouble(value);
-    target.value = Vector(x, y);
-  } else if (parameterName == "targetID") {
-    ActletParameter::setPointTargetId(target, value, "unknown TARGET: ");
-  } else if (parameterName == "targetMargin") {
+  if (ActletParameter::setPointParameter(parameterName, value, x, y, target, "unknown TARGET: ")) return;
+  if (parameterName == "targetMargin") {
     targetMargin = ActletParameter::toDouble(value);
   } else if (parameterName == "staminaLimit") {
     staminaLimit = ActletParameter::toDouble(value);

@@ -43,15 +43,8 @@ GoToOption::GoToOption(std::string name, AnalyzerPool& analyzerPool, Formation c
 GoToOption::~GoToOption() {}
 
 void GoToOption::setParameter(std::string parameterName, std::string value) {
-  if (parameterName == "x") {
-    x = ActletParameter::toDouble(value);
-    target.value = Vector(x, y);
-  } else if (parameterName == "y") {
-    y = ActletParameter::toDouble(value);
-    target.value = Vector(x, y);
-  } else if (parameterName == "targetID") {
-    ActletParameter::setPointTargetId(target, value, "Unknown TARGET: ");
-  } else if (parameterName == "targetMargin") {
+  if (ActletParameter::setPointParameter(parameterName, value, x, y, target, "Unknown TARGET: ")) return;
+  if (parameterName == "targetMargin") {
     if (!ActletParameter::isName(value)) {
       targetMargin = ActletParameter::toDouble(value);
     } else if (value == "INTERCEPT_RANGE") {

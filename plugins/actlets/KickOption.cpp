@@ -45,15 +45,8 @@ KickOption::KickOption(std::string name, AnalyzerPool& pool, Formation const& fo
 KickOption::~KickOption() {}
 
 void KickOption::setParameter(std::string parameterName, std::string value) {
-  if (parameterName == "x") {
-    x = ActletParameter::toDouble(value);
-    target.value = Vector(x, y);
-  } else if (parameterName == "y") {
-    y = ActletParameter::toDouble(value);
-    target.value = Vector(x, y);
-  } else if (parameterName == "targetID") {
-    ActletParameter::setPointTargetId(target, value, "Unknown TARGET: ");
-  } else if (parameterName == "targetSpeed") {
+  if (ActletParameter::setPointParameter(parameterName, value, x, y, target, "Unknown TARGET: ")) return;
+  if (parameterName == "targetSpeed") {
     if (ActletParameter::isName(value)) {
       ActletParameter::setNumberTargetId(speedTarget, value);
       targetSpeed = ActletParameter::NAME_MARK;

@@ -12,15 +12,7 @@ MoveOption::MoveOption(std::string name, AnalyzerPool& pool, Formation const& fo
 MoveOption::~MoveOption() {}
 
 void MoveOption::setParameter(std::string parameterName, std::string value) {
-  if (parameterName == "x") {
-    x = ActletParameter::toDouble(value);
-    target.value = Vector(x, y);
-  } else if (parameterName == "y") {
-    y = ActletParameter::toDouble(value);
-    target.value = Vector(x, y);
-  } else if (parameterName == "targetID") {
-    ActletParameter::setPointTargetId(target, value, "Unknown TARGET: ");
-  } else {
+  if (!ActletParameter::setPointParameter(parameterName, value, x, y, target, "Unknown TARGET: ")) {
     ActletParameter::writeError("unknown OptionParameterName: " + ActletParameter::quoted(parameterName) +
                                 " in MoveOption.");
   }

@@ -21,13 +21,8 @@ TurnToOption::TurnToOption(std::string name, AnalyzerPool& pool, Formation const
 TurnToOption::~TurnToOption() {}
 
 void TurnToOption::setParameter(std::string parameterName, std::string value) {
-  if (parameterName == "x") {
-    x = ActletParameter::toDouble(value);
-    target.value = Vector(x, y);
-  } else if (parameterName == "y") {
-    y = ActletParameter::toDouble(value);
-    target.value = Vector(x, y);
-  } else if (parameterName == "length") {
+  if (ActletParameter::setPointParameter(parameterName, value, x, y, target, "Unknown TARGET: ")) return;
+  if (parameterName == "length") {
     length = ActletParameter::toDouble(value);
     target.value = Vector(length, direction, Vector::POLAR, Vector::DEGREES);
   } else if (parameterName == "direction") {
@@ -35,8 +30,6 @@ void TurnToOption::setParameter(std::string parameterName, std::string value) {
     target.value = Vector(length, direction, Vector::POLAR, Vector::DEGREES);
   } else if (parameterName == "behavior") {
     behavior = Skill::getTurnBehaviorFromString(value);
-  } else if (parameterName == "targetID") {
-    ActletParameter::setPointTargetId(target, value, "Unknown TARGET: ");
   } else {
     ActletParameter::writeError("unknown OptionParameterName: " + ActletParameter::quoted(parameterName) +
                                 " in TurnOption.");

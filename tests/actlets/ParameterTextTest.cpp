@@ -75,14 +75,17 @@ TEST_F(OptionParameterTextTest, PointTargetNames) {
       {"kick", "UNKNOWN", VectorTargetId::UNKNOWN, setParameterLine("Unknown TARGET: UNKNOWN\n")},
       {"move", "UNKNOWN", VectorTargetId::UNKNOWN, setParameterLine("Unknown TARGET: UNKNOWN\n")},
       {"turnTo", "UNKNOWN", VectorTargetId::UNKNOWN, setParameterLine("Unknown TARGET: UNKNOWN\n")},
+      {"goTo", "UNKNOWN", VectorTargetId::UNKNOWN, setParameterLine("Unknown TARGET: UNKNOWN\n")},
       {"dribble", "BAL", VectorTargetId::ASSIST, misspelt},
       {"kick", "BAL", VectorTargetId::ASSIST, misspelt},
       {"move", "BAL", VectorTargetId::ASSIST, misspelt},
       {"turnTo", "BAL", VectorTargetId::ASSIST, misspelt},
+      {"goTo", "BAL", VectorTargetId::ASSIST, misspelt},
       {"dribble", "FIXED", VectorTargetId::FIXED, ""},
       {"kick", "DRIBBLE_PATH", VectorTargetId::DRIBBLE_PATH, ""},
       {"move", "INTERCEPT", VectorTargetId::INTERCEPT, ""},
       {"turnTo", "BALL", VectorTargetId::BALL, ""},
+      {"goTo", "OPPONENT_GOALIE", VectorTargetId::OPPONENT_GOALIE, ""},
   };
   for (Case const& c : cases) {
     std::unique_ptr<BasicOption> option = create(c.type);
@@ -95,7 +98,7 @@ TEST_F(OptionParameterTextTest, PointTargetNames) {
 
 // "x" and "y" change one coordinate of the stored point and never the id.
 TEST_F(OptionParameterTextTest, CoordinatesGoIntoTheStoredPoint) {
-  for (char const* type : {"dribble", "kick", "move", "turnTo"}) {
+  for (char const* type : {"dribble", "kick", "move", "turnTo", "goTo"}) {
     std::unique_ptr<BasicOption> option = make(type, {{"x", "10"}, {"y", "-5"}});
     VectorTarget const& target = *option->getTarget();
     EXPECT_EQ(target.id, VectorTargetId::UNKNOWN) << type;
