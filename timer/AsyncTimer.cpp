@@ -16,6 +16,9 @@ void AsyncTimer::mainLoop() {
   UniTime const noLimit(365 * 24 * 3600, 0);
   while (Timer::continueLoop && !cycle.serverLost()) {
     if (schedule.readyToSend(UniTime::now())) {
+      // Messages that are already waiting come first: a backlog of cycles
+      // (after the start or a stall) collapses into the newest one.
+      if (receiveUntil(UniTime::now())) continue;
       cycle.act();
       schedule.commandSent();
       if (cycle.timeOver()) break;
@@ -25,7 +28,7 @@ void AsyncTimer::mainLoop() {
   }
 }
 
-void AsyncTimer::receiveUntil(UniTime const& until) {
+bool AsyncTimer::receiveUntil(UniTime const& until) {
   PlayerCycle::Arrived const arrived = cycle.receive(until);
   if (arrived.body) {
     bodyInfoStruct const& body = sensors.bodyInfo;
@@ -33,4 +36,5 @@ void AsyncTimer::receiveUntil(UniTime const& until) {
                          Configuration::instance()->synchSeeConfirmed);
   }
   if (arrived.see) schedule.seeArrived(sensors.seeInfoTime);
+  return arrived.message;
 }

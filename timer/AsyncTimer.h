@@ -6,9 +6,9 @@
 #include "timer/PlayerCycle.h"
 
 // The timer of a real-time server: every sense_body opens a cycle, which gets
-// exactly one body command, sent when its CycleSchedule says so. A sense_body
-// that comes before the command abandons the old cycle; a see that comes
-// after it is integrated but not acted on.
+// exactly one body command, sent when its CycleSchedule says so and no message
+// is waiting. A sense_body that comes before the command abandons the old
+// cycle; a see that comes after it is integrated but not acted on.
 class AsyncTimer : public Timer {
 public:
   AsyncTimer(Sensors& sensors, Effectors& effectors, ZelBehavior& behavior, WorldModel& worldModel);
@@ -19,8 +19,9 @@ public:
   void mainLoop() override;
 
 private:
-  // Integrates one message (waiting at most until `until`) and updates the schedule.
-  void receiveUntil(UniTime const& until);
+  // Integrates one message (waiting at most until `until`) and updates the
+  // schedule; false when none came.
+  bool receiveUntil(UniTime const& until);
 
   PlayerCycle cycle;
   CycleSchedule schedule;

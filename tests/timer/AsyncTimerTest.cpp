@@ -1,6 +1,7 @@
 // The real-time timer: its scheduling rules without real time, then a played
 // stretch against a scripted real-time server.
 #include "player/Configuration.h"
+#include "server/Action.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
 #include "tests/timer/TimerRig.h"
@@ -243,6 +244,29 @@ TEST(AsyncTimer, OneBodyCommandPerCycleAfterTheCyclesSee) {
   EXPECT_GE(goodNormal, 19);
   std::cout << "cycles answered in time: " << goodNarrow << "/50 narrow, " << goodNormal << "/20 normal\n";
   EXPECT_EQ(rig.worldModel->situation().playMode, TIME_OVER);
+}
+
+TEST(AsyncTimer, ABacklogOfCyclesGetsOneCommandForTheNewest) {
+  FakeServer server;
+  TimerRig rig(server);
+  // The server learns the player's address; then the cycles pile up before the loop runs.
+  rig.effectors->sendCommand(Action(SYNCH_SEE, 0));
+  ASSERT_TRUE(server.waitFor(TextMatch::exact("(synch_see)"), Millis(5000)).has_value());
+  std::string const bodyTemplate = recordedTemplate("(sense_body");
+  for (int k = 1; k <= 4; ++k) ASSERT_TRUE(server.send(forCycle(bodyTemplate, k)));
+  ASSERT_TRUE(server.send("(hear 5 referee time_over)"));
+  ASSERT_TRUE(server.send(forCycle(bodyTemplate, 5)));
+
+  AsyncTimer timer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
+  LoopThread loop(timer);
+  EXPECT_TRUE(loop.join(Millis(10000)));
+  server.drain();
+  std::vector<std::string> bodies;
+  for (std::string const& text : server.receivedTexts()) {
+    if (isBodyCommand(text)) bodies.push_back(text);
+  }
+  EXPECT_EQ(bodies, std::vector<std::string>{"(dash 40)"});
+  EXPECT_EQ(rig.worldModel->situation().time, 5);
 }
 
 }  // namespace
