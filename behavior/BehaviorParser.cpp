@@ -13,6 +13,7 @@
 #include "behavior/Neck.h"
 #include "behavior/SequenceOption.h"
 #include "behavior/XMLHelpers.h"
+#include "behavior/XercesPlatform.h"
 #include "behavior/ZelBehavior.h"
 #include "formation/VectorTarget.h"
 #include "player/Configuration.h"
@@ -26,7 +27,6 @@
 #include <xercesc/dom/DOMTreeWalker.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
@@ -50,24 +50,6 @@ namespace {
 
 char const* const READ_FUNCTION = "readBehaviorSpec";
 char const* const RESOLVER_NAME = "/XInclude_resolver.sh";
-
-// Xerces-C is set up for one read and shut down afterwards (it counts the calls).
-class XercesPlatform {
-public:
-  XercesPlatform() {
-    try {
-      XMLPlatformUtils::Initialize("de_DE");
-    } catch (XMLException const& exception) {
-      std::string const text =
-          "Error during XMLPlatformUtils::Initialize() \n" + xmlChToString(exception.getMessage());
-      logError(READ_FUNCTION, text);
-      throwText(text);
-    }
-  }
-  ~XercesPlatform() { XMLPlatformUtils::Terminate(); }
-  XercesPlatform(XercesPlatform const&) = delete;
-  XercesPlatform& operator=(XercesPlatform const&) = delete;
-};
 
 // The option map holds nodes of the current document only: emptied on every way out.
 class OptionMapScope {
@@ -296,7 +278,7 @@ int BehaviorParser::readBehaviorSpec(std::string file, std::string dir, ZelBehav
   bool failed = false;
   XMLSize_t elementCount = 0;
   {
-    XercesPlatform platform;
+    XercesPlatform const platform(READ_FUNCTION);
     KivXMLErrorHandler errorHandler;
     std::unique_ptr<XercesDOMParser> parser(new XercesDOMParser());
     configure(*parser, validateFiles);

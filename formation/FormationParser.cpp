@@ -4,6 +4,7 @@
 #include "behavior/KivNodeFilter.h"
 #include "behavior/KivXMLErrorHandler.h"
 #include "behavior/XMLHelpers.h"
+#include "behavior/XercesPlatform.h"
 #include "player/Log.h"
 #include "player/ThrownText.h"
 
@@ -13,7 +14,6 @@
 #include <xercesc/dom/DOMNodeList.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
 #include <sys/types.h>
@@ -79,24 +79,6 @@ double attributeNumber(DOMNode* element, char const* name) {
 
 // The point given by the `x` and `y` attributes of `element`.
 Vector pointOf(DOMNode* element) { return Vector(attributeNumber(element, "x"), attributeNumber(element, "y")); }
-
-// The Xerces platform for one read; terminated when the read ends, however it ends.
-class XercesPlatform {
-public:
-  XercesPlatform() {
-    try {
-      XMLPlatformUtils::Initialize("de_DE");
-    } catch (XMLException const& exception) {
-      std::string const text =
-          "Error during XMLPlatformUtils::Initialize() \n" + xmlChToString(exception.getMessage());
-      logError(READ_FUNCTION, text);
-      throwText(text);
-    }
-  }
-  ~XercesPlatform() { XMLPlatformUtils::Terminate(); }
-  XercesPlatform(XercesPlatform const&) = delete;
-  XercesPlatform& operator=(XercesPlatform const&) = delete;
-};
 
 void configure(XercesDOMParser& parser, bool validateFiles) {
   parser.setDoNamespaces(true);
@@ -212,7 +194,7 @@ int FormationParser::readFormationFile(std::string file, std::string dir, Format
   bool failed = false;
   int elementCount = -1;
   {
-    XercesPlatform platform;
+    XercesPlatform const platform(READ_FUNCTION);
     KivXMLErrorHandler errorHandler;
     std::unique_ptr<XercesDOMParser> parser(new XercesDOMParser());
     configure(*parser, validateFiles);
