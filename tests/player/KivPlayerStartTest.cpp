@@ -5,6 +5,7 @@
 #include "player/Agent.h"
 #include "player/Configuration.h"
 #include "common/CoachMessageLayout.h"
+#include "common/SayAlphabet.h"
 #include "support/FakeServer.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
@@ -17,6 +18,7 @@
 #include <dirent.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -150,6 +152,12 @@ testing::AssertionResult validCycle(std::vector<std::string> const& commands) {
       return testing::AssertionFailure() << "not a command of a cycle: " << text;
     }
     if (++kinds[kind[1]] > 1) return testing::AssertionFailure() << "second " << kind[1] << ": " << text;
+    if (kind[1] == "say") {
+      // (say "<10 characters of the say alphabet>")
+      bool valid = text.size() == 18 && text.compare(0, 6, "(say \"") == 0 && text.compare(16, 2, "\")") == 0;
+      for (std::size_t c = 6; valid && c < 16; ++c) valid = SayAlphabet::contains(text[c]);
+      if (!valid) return testing::AssertionFailure() << "say text not 10 characters of the alphabet: " << text;
+    }
   }
   return testing::AssertionSuccess();
 }
@@ -203,10 +211,11 @@ T whilePumping(ProcessRunner& player, std::future<T>& work, Millis deadline) {
   return work.get();
 }
 
-// Reads the client's datagrams until `until`.
-void pumpUntil(FakeServer& server, Clock::time_point until) {
+// Reads the client's datagrams and the player's output until `until`.
+void pumpUntil(FakeServer& server, ProcessRunner& player, Clock::time_point until) {
   for (Clock::time_point now = Clock::now(); now < until; now = Clock::now()) {
-    server.next(std::chrono::duration_cast<Millis>(until - now) + Millis(1));
+    server.next(std::min(std::chrono::duration_cast<Millis>(until - now) + Millis(1), Millis(5)));
+    player.waitForOutput(std::string(1, '\x01'), Millis(2));
   }
 }
 
@@ -230,17 +239,68 @@ testing::AssertionResult startRealTimeGame(FakeServer& server) {
   return testing::AssertionSuccess();
 }
 
-// Real-time cycles from `first` on: a sense_body every 100 ms, a see 30 ms later.
-void playRealTimeCycles(FakeServer& server, int first, int count) {
+// One real-time cycle as the server played it.
+struct ServerCycle {
+  int cycle;
+  Clock::time_point bodySent;
+  bool withSee;
+  Clock::time_point seeSent;
+};
+
+// Real-time cycles from `first` on: a sense_body every 100 ms, the first
+// `narrow` cycles at narrow width with a see 30 ms later, then `normal` cycles
+// at normal width with a see in every second one.
+std::vector<ServerCycle> playRealTimeCycles(FakeServer& server, ProcessRunner& player, int first, int narrow,
+                                            int normal = 0) {
   std::string const body = firstRecorded("normal/player-field.txt", "(sense_body");
   std::string const see = firstRecorded("normal/player-field.txt", "(see ");
+  std::vector<ServerCycle> played;
   Clock::time_point const start = Clock::now();
-  for (int k = 0; k < count; ++k) {
-    pumpUntil(server, start + Millis(100 * k));
-    server.send(forCycle(body, first + k), Channel::Reply);
-    pumpUntil(server, start + Millis(100 * k + 30));
-    server.send(forCycle(see, first + k), Channel::Reply);
+  for (int k = 0; k < narrow + normal; ++k) {
+    int const cycle = first + k;
+    bool const isNarrow = k < narrow;
+    bool const withSee = isNarrow || cycle % 2 == 0;
+    pumpUntil(server, player, start + Millis(100 * k));
+    std::string const bodyText =
+        std::regex_replace(forCycle(body, cycle), std::regex("\\(view_mode [a-z]+ [a-z]+\\)"),
+                           isNarrow ? "(view_mode high narrow)" : "(view_mode high normal)");
+    ServerCycle sent{cycle, Clock::now(), withSee, {}};
+    server.send(bodyText, Channel::Reply);
+    if (withSee) {
+      pumpUntil(server, player, start + Millis(100 * k + 30));
+      sent.seeSent = Clock::now();
+      server.send(forCycle(see, cycle), Channel::Reply);
+    }
+    played.push_back(sent);
   }
+  return played;
+}
+
+// Cycles of `played` (those numbered from..to) that got exactly one body
+// command after their sense_body and their see, before the next sense_body.
+// Fails the test for a cycle with two body commands or a bad command order.
+int cyclesAnsweredInTime(std::vector<FakeServer::Datagram> const& received, std::vector<ServerCycle> const& played,
+                         int from, int to) {
+  int good = 0;
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    ServerCycle const& c = played[i];
+    if (c.cycle < from || c.cycle > to) continue;
+    Clock::time_point const next = i + 1 < played.size() ? played[i + 1].bodySent : c.bodySent + Millis(100);
+    std::vector<std::string> commands;
+    std::vector<Clock::time_point> times;
+    for (FakeServer::Datagram const& d : received) {
+      if (d.channel == Channel::Reply && d.receivedAt >= c.bodySent && d.receivedAt < next) {
+        commands.push_back(d.text);
+        times.push_back(d.receivedAt);
+      }
+    }
+    std::size_t bodies = 0;
+    for (std::string const& text : commands) bodies += isBodyCommand(text) ? 1 : 0;
+    EXPECT_LE(bodies, 1u) << "cycle " << c.cycle;
+    EXPECT_TRUE(validCycle(commands)) << "cycle " << c.cycle;
+    if (bodies == 1 && isBodyCommand(commands.front()) && (!c.withSee || times.front() > c.seeSent)) ++good;
+  }
+  return good;
 }
 
 // ------------------------------------------------------------------ games
@@ -280,25 +340,25 @@ TEST(KivPlayerStart, SynchronousGameUntilTimeOver) {
   EXPECT_EQ(cycles.back(), std::vector<std::string>{"(bye)"});
 }
 
-TEST(KivPlayerStart, SigIntDuringARealTimeGameEndsItNormally) {
+TEST(KivPlayerStart, RealTimeGameOneCommandPerCycleThenSigIntEndsItNormally) {
   Team team;
   FakeServer server;
   ProcessRunner player(KIV_PLAYER_PATH, playerArguments(server), team.options());
   ASSERT_TRUE(player.started()) << player.result().startError;
   ASSERT_TRUE(startRealTimeGame(server));
-  playRealTimeCycles(server, 1, 20);
+  std::vector<ServerCycle> const played = playRealTimeCycles(server, player, 1, 50, 20);
+  pumpUntil(server, player, Clock::now() + Millis(100));
   EXPECT_TRUE(player.sendSignal(SIGINT));
-  EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), Millis(10000)).has_value());
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
   server.drain();
 
   expectOrderlyEnd(result, 0);
   std::vector<std::string> const texts = textsOn(server, Channel::Reply);
   EXPECT_EQ(countOf(texts, "(bye)"), 1u);
-  std::size_t bodies = 0;
-  for (std::string const& text : texts) bodies += isBodyCommand(text) ? 1 : 0;
-  EXPECT_GE(bodies, 15u);
-  EXPECT_LE(bodies, 21u);
+  EXPECT_EQ(texts.back(), "(bye)");
+  // Every cycle gets one body command after its sense_body and its due see.
+  EXPECT_GE(cyclesAnsweredInTime(server.received(), played, 1, 50), 48);
+  EXPECT_GE(cyclesAnsweredInTime(server.received(), played, 51, 70), 19);
 }
 
 TEST(KivPlayerStart, ASilentServerEndsThePlayerWithOneErrorLineAndBye) {
@@ -307,7 +367,7 @@ TEST(KivPlayerStart, ASilentServerEndsThePlayerWithOneErrorLineAndBye) {
   ProcessRunner player(KIV_PLAYER_PATH, playerArguments(server), team.options());
   ASSERT_TRUE(player.started()) << player.result().startError;
   ASSERT_TRUE(startRealTimeGame(server));
-  playRealTimeCycles(server, 1, 5);
+  playRealTimeCycles(server, player, 1, 5);
   EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), Millis(20000)).has_value());
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
 
@@ -323,7 +383,7 @@ TEST(KivPlayerStart, AGoalieWithItsOwnBehaviourFileSkipsTheRoleCheckAndPlays) {
   ASSERT_TRUE(player.started()) << player.result().startError;
   ASSERT_TRUE(startRealTimeGame(server));
   server.send("(hear 0 referee time_over)", Channel::Reply);
-  playRealTimeCycles(server, 1, 1);
+  playRealTimeCycles(server, player, 1, 1);
   EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), Millis(10000)).has_value());
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
   server.drain();
