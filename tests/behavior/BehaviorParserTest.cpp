@@ -4,6 +4,7 @@
 #include "behavior/ChoiceOption.h"
 #include "behavior/SequenceOption.h"
 #include "behavior/XMLHelpers.h"
+#include "player/Math.h"
 #include "plugins/conditions/AndCondition.h"
 #include "plugins/conditions/NotCondition.h"
 #include "plugins/conditions/OrCondition.h"
@@ -106,6 +107,8 @@ class BehaviorParserTest : public testing::Test {
 protected:
   void SetUp() override {
     useTestPlayerNumber();
+    // Singletons that reading may create announce themselves before any output is captured.
+    Math::instance();
     testplugin::testFlagValue() = false;
     liveBefore = testplugin::liveObjects();
   }
