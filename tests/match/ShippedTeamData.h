@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
-// The team's shipped data in a temporary folder, as the players read it: the
-// formation and schemas of TeamDataDir plus every behaviour file of
-// data/behavior/ with its parts/ folder, so that preprocessing writes only
-// into the copy.
-class ShippedTeamData : public TeamDataDir {
-public:
-  ShippedTeamData();
-};
+// The team's shipped data in a temporary folder, as the players read it
+// (TeamDataDir copies data/ with the behaviour files and their parts), so that
+// preprocessing writes only into the copy.
+using ShippedTeamData = TeamDataDir;
 
 // The team's four behaviour files, in slot order of their first player.
 std::vector<std::string> const& teamBehaviorFiles();
