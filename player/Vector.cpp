@@ -71,6 +71,12 @@ std::ostream& operator<<(std::ostream& out, Vector const& vector) {
   return out;
 }
 
+Vector sumIfDefined(Vector const& a, Vector const& b) { return a.isDefined() && b.isDefined() ? a + b : Vector(); }
+
+Vector differenceIfDefined(Vector const& a, Vector const& b) {
+  return a.isDefined() && b.isDefined() ? a - b : Vector();
+}
+
 double normalizeAngle(double angle) {
   if (angle == UNDEF_DOUBLE) return angle;
   if (angle > 360.0) return angle - std::floor(angle / 360.0) * 360.0;

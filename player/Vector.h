@@ -70,6 +70,11 @@ private:
 
 inline Vector operator*(double factor, Vector const& vector) { return vector * factor; }
 
+// a + b and a - b, undefined when either vector is: unlike the operators, two
+// undefined vectors never give a defined result.
+Vector sumIfDefined(Vector const& a, Vector const& b);
+Vector differenceIfDefined(Vector const& a, Vector const& b);
+
 // Cartesian and polar form, e.g. "cartesian: (1, 0) polar: (1, 0°)"; no line end.
 std::ostream& operator<<(std::ostream& out, Vector const& vector);
 

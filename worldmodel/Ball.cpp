@@ -67,7 +67,7 @@ void Ball::moveWithGoalie(Player const& goalie, int time) {
   Configuration const* conf = Configuration::instance();
   double const size = PlayerTypes::instance()->paramOfPlayer(PlayerTypes::PLAYER_SIZE, goalie.id);
   Vector const offset = polar(size + conf->ball_size, goalie.bodyDir);
-  pos = goalie.pos.isDefined() && offset.isDefined() ? goalie.pos + offset : Vector();
+  pos = sumIfDefined(goalie.pos, offset);
   vel = Vector(0.0, 0.0);
   posConf = goalie.posConf;
   velConf = confidence(time, 0.0, 1.0);

@@ -137,7 +137,7 @@ double Field::calculateFaceDir(std::vector<sensedLineStruct> const& lines, doubl
 Vector Field::identifyFlag(sensedFlagStruct const& flag, Vector const& pos, double faceDir) {
   double const direction = normalizeAngle(faceDir - flag.direction);
   Vector const offset(flag.distance, direction, Vector::POLAR, Vector::DEGREES);
-  Vector const estimate = pos.isDefined() && offset.isDefined() ? pos + offset : Vector();
+  Vector const estimate = sumIfDefined(pos, offset);
 
   int best = -1;
   double bestSquared = MAX_IDENTIFY_DIST_SQUARED;

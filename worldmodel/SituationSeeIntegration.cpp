@@ -33,14 +33,6 @@ Vector offsetFrom(Vector const& base, double length, double direction) {
   return base + polar(length, direction);
 }
 
-Vector sumIfDefined(Vector const& a, Vector const& b) {
-  return a.isDefined() && b.isDefined() ? a + b : Vector();
-}
-
-Vector differenceIfDefined(Vector const& a, Vector const& b) {
-  return a.isDefined() && b.isDefined() ? a - b : Vector();
-}
-
 // The server's angles are clockwise: negated, and beyond half a degree moved half a
 // degree further from zero.
 double fromServerAngle(double value) {

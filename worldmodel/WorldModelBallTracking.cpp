@@ -22,10 +22,6 @@ Vector polar(double length, double direction) {
   return Vector(length, direction, Vector::POLAR, Vector::DEGREES);
 }
 
-// Sum and difference that stay undefined when a part is undefined.
-Vector sum(Vector const& a, Vector const& b) { return a.isDefined() && b.isDefined() ? a + b : Vector(); }
-Vector difference(Vector const& a, Vector const& b) { return a.isDefined() && b.isDefined() ? a - b : Vector(); }
-
 // a - b in degrees, folded into (-180, 180].
 double directionGap(double a, double b) {
   double gap = std::fmod(a - b, 360.0);
@@ -37,8 +33,8 @@ double directionGap(double a, double b) {
 // Seen position combined with the prediction, which is first clamped into the
 // observation's distance band and to within half a degree of the seen direction.
 Vector filteredPosition(Vector const& seenPos, Vector const& predicted, Vector const& observer) {
-  Vector const toSeen = difference(seenPos, observer);
-  Vector const toPredicted = difference(predicted, observer);
+  Vector const toSeen = differenceIfDefined(seenPos, observer);
+  Vector const toPredicted = differenceIfDefined(predicted, observer);
   if (!toSeen.isDefined()) return seenPos;
   if (!toPredicted.isDefined()) return seenPos;
 
@@ -76,7 +72,7 @@ void WorldModel::trackBall(Situation& seen) {
   Vector const& correction = seen.selfCorrection;
   Ball const& seenBall = seen.ball;
 
-  Vector const predicted = sum(newest.ball.pos, correction);
+  Vector const predicted = sumIfDefined(newest.ball.pos, correction);
   Vector const position = filteredPosition(seenBall.pos, predicted, self.pos);
 
   Vector velocity = seenBall.vel;
@@ -105,7 +101,7 @@ void WorldModel::trackBall(Situation& seen) {
         term /= conf->ball_decay;
         stepSum += term;
       }
-      Vector const moved = difference(seenBall.pos, sum(reference->ball.pos, correction));
+      Vector const moved = differenceIfDefined(seenBall.pos, sumIfDefined(reference->ball.pos, correction));
       Vector const estimate = moved.isDefined() && std::isfinite(stepSum) && stepSum > 0.0 ? moved / stepSum : Vector();
       double const limit = conf->ball_decay * conf->ball_speed_max * (1.0 + std::sqrt(2.0) * conf->ball_rand);
       double const speed = estimate.length();

@@ -141,6 +141,26 @@ TEST(Vector, DifferenceLengthAndDistance) {
   EXPECT_EQ(sum, Vector(2, 0));
 }
 
+TEST(Vector, SumAndDifferenceIfDefined) {
+  struct Case {
+    Vector a;
+    Vector b;
+    Vector sum;         // undefined where both results are
+    Vector difference;
+  };
+  Case const cases[] = {
+      {Vector(3, 5), Vector(1, -1), Vector(4, 4), Vector(2, 6)},
+      {Vector(0, 0), Vector(0, 0), Vector(0, 0), Vector(0, 0)},
+      {Vector(), Vector(1, 2), Vector(), Vector()},
+      {Vector(1, 2), Vector(), Vector(), Vector()},
+      {Vector(), Vector(), Vector(), Vector()},  // the operator's difference would be (0, 0)
+  };
+  for (Case const& c : cases) {
+    EXPECT_EQ(sumIfDefined(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(differenceIfDefined(c.a, c.b), c.difference) << c.a << " - " << c.b;
+  }
+}
+
 TEST(Vector, PrintsCartesianAndPolarForm) {
   EXPECT_EQ(printed(Vector()), "cartesian: (UNDEF_DOUBLE, UNDEF_DOUBLE) polar: (UNDEF_DOUBLE, UNDEF_DOUBLE)");
   EXPECT_EQ(printed(Vector(0, 2)), "cartesian: (0, 2) polar: (2, 90\xC2\xB0)");
