@@ -73,6 +73,24 @@ bool readQuotedValue(std::string const& line, std::string& value) {
   return true;
 }
 
+// A bool, int or double parameter set from its text; false, with nothing set, for
+// any other kind.
+bool setScalarFromText(Configuration::configParameter const& parameter, std::string const& value) {
+  switch (parameter.type) {
+    case Configuration::KIND_BOOL:
+      *static_cast<bool*>(parameter.field) = readBoolText(value.c_str());
+      return true;
+    case Configuration::KIND_INT:
+      *static_cast<int*>(parameter.field) = readIntText(value.c_str());
+      return true;
+    case Configuration::KIND_DOUBLE:
+      *static_cast<double*>(parameter.field) = readDoubleText(value.c_str());
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string systemErrorText(int error) {
   return "errno = " + std::to_string(error) + "  -  " + std::strerror(error);
 }
@@ -470,31 +488,18 @@ void Configuration::readSettingLine(std::string const& line) {
   configParameter parameter = getEnumFromString(name, theAgentConfigMap, "theAgentConfigMap");
   if (theAgentConfigMap.find(name) == theAgentConfigMap.end()) return;
 
-  switch (parameter.type) {
-    case KIND_BOOL:
-      *static_cast<bool*>(parameter.field) = readBoolText(value.c_str());
-      break;
-    case KIND_INT:
-      *static_cast<int*>(parameter.field) = readIntText(value.c_str());
-      break;
-    case KIND_DOUBLE:
-      *static_cast<double*>(parameter.field) = readDoubleText(value.c_str());
-      break;
-    case KIND_STRING: {
-      std::string text;
-      if (!readQuotedValue(line, text)) {
-        logError("readConfigurationFile",
-                 "Illegal line for STRING-param: (" + line + ") in config file");
-        break;
-      }
-      *static_cast<std::string*>(parameter.field) = text;
-      break;
-    }
-    default:
-      logError("readConfigurationFile", "unhandled type (" + std::to_string(parameter.type) +
-                                            ") of config parameter " + name);
-      break;
+  if (setScalarFromText(parameter, value)) return;
+  if (parameter.type != KIND_STRING) {
+    logError("readConfigurationFile", "unhandled type (" + std::to_string(parameter.type) +
+                                          ") of config parameter " + name);
+    return;
   }
+  std::string text;
+  if (!readQuotedValue(line, text)) {
+    logError("readConfigurationFile", "Illegal line for STRING-param: (" + line + ") in config file");
+    return;
+  }
+  *static_cast<std::string*>(parameter.field) = text;
 }
 
 void Configuration::parseServerParameters(std::string const& message) {
@@ -528,22 +533,11 @@ void Configuration::setServerParameter(std::string const& name, std::string cons
     return;
   }
   configParameter const& parameter = found->second;
-  switch (parameter.type) {
-    case KIND_BOOL:
-      *static_cast<bool*>(parameter.field) = readBoolText(value.c_str());
-      break;
-    case KIND_INT:
-      *static_cast<int*>(parameter.field) = readIntText(value.c_str());
-      break;
-    case KIND_DOUBLE:
-      *static_cast<double*>(parameter.field) = readDoubleText(value.c_str());
-      break;
-    case KIND_STRING:
-      *static_cast<std::string*>(parameter.field) = value;
-      break;
-    default:
-      logError("parseServerParameters", "unhandled type (" + std::to_string(parameter.type) +
-                                            ") of config parameter " + name);
-      break;
+  if (setScalarFromText(parameter, value)) return;
+  if (parameter.type != KIND_STRING) {
+    logError("parseServerParameters", "unhandled type (" + std::to_string(parameter.type) +
+                                          ") of config parameter " + name);
+    return;
   }
+  *static_cast<std::string*>(parameter.field) = value;
 }

@@ -156,6 +156,23 @@ TEST(ConfigurationDefaults, UnknownKindIsReportedAndSkipped) {
   EXPECT_EQ(other, 8);
 }
 
+// The settings file and the server's parameters report an entry of unknown kind
+// and leave its field alone.
+TEST_F(ConfigurationFileTest, UnknownKindInTheReadersIsReportedAndSkipped) {
+  int field = 5;
+  conf->theAgentConfigMap["broken"] = Configuration::configParameter{9, &field, &field, ""};
+  conf->theServerConfigMap["broken"] = Configuration::configParameter{9, &field, &field, ""};
+  std::string const fileErr = readSettings("broken 3\n");
+  testing::internal::CaptureStderr();
+  conf->parseServerParameters("(server_param (broken 4))");
+  std::string const serverErr = testing::internal::GetCapturedStderr();
+  conf->theAgentConfigMap.erase("broken");
+  conf->theServerConfigMap.erase("broken");
+  EXPECT_EQ(fileErr, errorLine("readConfigurationFile", "unhandled type (9) of config parameter broken"));
+  EXPECT_EQ(serverErr, errorLine("parseServerParameters", "unhandled type (9) of config parameter broken"));
+  EXPECT_EQ(field, 5);
+}
+
 struct BoolCase {
   char const* word;
   bool expected;
