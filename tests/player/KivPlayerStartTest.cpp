@@ -410,6 +410,8 @@ TEST(KivPlayerStart, FailingStartsEndWithTheirStatusAndLeaveTheField) {
   std::vector<FailingStart> const cases = {
       {"goalie in a field player's slot", {"-g"}, "", 1,
        "EE: player(2) function(Agent) : globalConf.isGoalie and RoleType in Formation don't match\n", true},
+      {"a world model that cannot be set up", {}, "worldModelHistory 0\n", 255,
+       "EE: player(0) function(Agent) : WM.init() failed! - exit ...\n", false},
       {"an empty learned-dribbling file name", {}, "vffile_dribbleStdSlow \"\"\n", 255,
        "EE: player(2) function(init) : vffile_dribbleStdSlow not specified\n", false},
       {"learning with an unregistered learning timer", {"--learning"}, "", 1,
