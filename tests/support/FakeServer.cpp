@@ -87,16 +87,40 @@ FakeServer::Clock::time_point monotonicAt(std::chrono::system_clock::time_point 
 }
 
 // The kernel stamps arrivals with the wall clock; without a stamp the arrival is now.
-FakeServer::Clock::time_point arrivalOf(msghdr& message) {
+// The kernel's arrival stamp (wall clock), or now when there is none.
+std::chrono::system_clock::time_point wallArrivalOf(msghdr& message) {
   using namespace std::chrono;
   for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
     if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_TIMESTAMPNS) continue;
     timespec stamp{};
     std::memcpy(&stamp, CMSG_DATA(header), sizeof stamp);
-    return monotonicAt(system_clock::time_point(
-        duration_cast<system_clock::duration>(seconds(stamp.tv_sec) + nanoseconds(stamp.tv_nsec))));
+    return system_clock::time_point(
+        duration_cast<system_clock::duration>(seconds(stamp.tv_sec) + nanoseconds(stamp.tv_nsec)));
   }
-  return FakeServer::Clock::now();
+  return system_clock::now();
+}
+
+// A datagram read from one socket with its raw arrival stamp.
+struct Stamped {
+  std::chrono::system_clock::time_point wall;
+  FakeServer::Datagram datagram;
+};
+
+// Merges the sockets' queues by arrival stamp. Each queue keeps its own
+// order: the kernel queued it in arrival order, while stamps may tie or the
+// wall clock may step.
+std::vector<FakeServer::Datagram> mergedByArrival(std::vector<std::vector<Stamped>>& queues) {
+  std::vector<FakeServer::Datagram> merged;
+  std::vector<std::size_t> heads(queues.size(), 0);
+  for (;;) {
+    std::size_t pick = queues.size();
+    for (std::size_t q = 0; q < queues.size(); ++q) {
+      if (heads[q] >= queues[q].size()) continue;
+      if (pick == queues.size() || queues[q][heads[q]].wall < queues[pick][heads[pick]].wall) pick = q;
+    }
+    if (pick == queues.size()) return merged;
+    merged.push_back(std::move(queues[pick][heads[pick]++].datagram));
+  }
 }
 
 }  // namespace
@@ -186,11 +210,12 @@ void FakeServer::record(Datagram datagram) {
 }
 
 std::size_t FakeServer::readPending() {
-  std::vector<Datagram> arrived;
+  std::vector<std::vector<Stamped>> queues;
   std::vector<char> buffer(kMaxDatagram);
   for (Channel channel : {Channel::Main, Channel::Reply, Channel::Attacker}) {
     int fd = channel == Channel::Main ? mainFd_ : channel == Channel::Reply ? replyFd_ : attackerFd_;
     if (fd < 0) continue;
+    std::vector<Stamped>& queue = queues.emplace_back();
     for (;;) {
       sockaddr_in sender{};
       iovec data{buffer.data(), buffer.size()};
@@ -207,17 +232,19 @@ std::size_t FakeServer::readPending() {
         if (errno == EINTR) continue;
         break;  // EAGAIN: nothing more on this socket
       }
-      Datagram datagram{};
+      Stamped stamped{wallArrivalOf(message), Datagram{}};
+      Datagram& datagram = stamped.datagram;
       datagram.bytes.assign(buffer.data(), static_cast<std::size_t>(n));
-      datagram.receivedAt = arrivalOf(message);
+      // Each conversion reads both clocks anew, so the monotonic stamps jitter:
+      // they are for the log, never for the order.
+      datagram.receivedAt = monotonicAt(stamped.wall);
       datagram.sender = sender;
       datagram.channel = channel;
-      arrived.push_back(std::move(datagram));
+      queue.push_back(std::move(stamped));
     }
   }
   // The sockets are read one after the other; the log keeps the order of arrival.
-  std::stable_sort(arrived.begin(), arrived.end(),
-                   [](Datagram const& a, Datagram const& b) { return a.receivedAt < b.receivedAt; });
+  std::vector<Datagram> arrived = mergedByArrival(queues);
   for (auto& datagram : arrived) record(std::move(datagram));
   return arrived.size();
 }

@@ -85,6 +85,22 @@ TEST(FakeServer, LogKeepsTheOrderOfArrivalAcrossSockets) {
   EXPECT_EQ(server.received()[1].channel, Channel::Main);
 }
 
+// Datagrams sent back to back on one socket arrive within microseconds; the
+// log must keep their order even when their stamps come close or tie.
+TEST(FakeServer, LogKeepsTheOrderOfOneSocketForBackToBackDatagrams) {
+  FakeServer server;
+  UdpClient client;
+  constexpr int COUNT = 64;
+  std::vector<std::string> sent;
+  for (int i = 0; i < COUNT; ++i) {
+    sent.push_back("(n " + std::to_string(i) + ")");
+    ASSERT_TRUE(client.sendText(sent.back(), server.port(Channel::Reply)));
+  }
+  auto last = server.waitFor(TextMatch::exact(sent.back()), 2s);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(server.receivedTexts(), sent);
+}
+
 TEST(FakeServer, RoundTripReachesTheLastClientWithTrailingNul) {
   FakeServer server;
   UdpClient client;
