@@ -1,5 +1,6 @@
 // Registers the game-state conditions with the player's factory when the library is loaded.
 #include "behavior/ConditionFactory.h"
+#include "plugins/conditions/GamePlayCondition.h"
 #include "plugins/conditions/LastKickedCondition.h"
 #include "plugins/conditions/PlayerDiffCondition.h"
 #include "plugins/conditions/RandomCondition.h"
@@ -8,6 +9,10 @@
 #include <string>
 
 namespace {
+
+std::string const gamePlayName("gamePlay");
+bool const gamePlayRegistered =
+    ConditionFactory::instance()->registerCondition(gamePlayName, __gameplay__::createCondition);
 
 std::string const roleTypeName("roleType");
 bool const roleTypeRegistered =
