@@ -2,8 +2,10 @@
 #include "plugins/actlets/CatchOption.h"
 #include "plugins/actlets/DribbleOption.h"
 #include "plugins/actlets/FreezeBallOption.h"
+#include "plugins/actlets/GoToOption.h"
 #include "plugins/actlets/HoldBallOption.h"
 #include "plugins/actlets/KickOption.h"
+#include "plugins/actlets/MarkOption.h"
 #include "plugins/actlets/MoveOption.h"
 #include "plugins/actlets/ScanFieldOption.h"
 #include "plugins/actlets/SuperFreezeOption.h"
@@ -23,7 +25,17 @@ struct CatalogueEntry {
   char const* type;
   std::function<bool(BasicOption*)> isOfClass;
   bool hasTarget;
+  // The id of the embedded target when the option is made.
+  VectorTargetId::TargetIdEnum targetId;
 };
+
+// The basic-option names of the catalogue, written out on their own. The learned
+// dribble "dribbleRL" is the fourteenth; it joins this list (and catalogue() below)
+// together with its option:
+//   "dribbleRL",
+std::set<std::string> const OPTION_NAMES = {"catch", "dribble", "freezeBall", "goTo", "holdBall",
+                                            "kick", "mark", "move", "scanField", "superFreeze",
+                                            "tackle", "turnTo", "wait"};
 
 template <typename Class>
 std::function<bool(BasicOption*)> classCheck() {
@@ -31,35 +43,35 @@ std::function<bool(BasicOption*)> classCheck() {
 }
 
 std::vector<CatalogueEntry> const& catalogue() {
+  VectorTargetId::TargetIdEnum const none = VectorTargetId::UNKNOWN;
   static std::vector<CatalogueEntry> const entries = {
-      {"catch", classCheck<CatchOption>(), false},
-      {"dribble", classCheck<DribbleOption>(), true},
-      {"freezeBall", classCheck<FreezeBallOption>(), false},
-      {"holdBall", classCheck<HoldBallOption>(), false},
-      {"kick", classCheck<KickOption>(), true},
-      {"move", classCheck<MoveOption>(), true},
-      {"scanField", classCheck<ScanFieldOption>(), false},
-      {"superFreeze", classCheck<SuperFreezeOption>(), false},
-      {"tackle", classCheck<TackleOption>(), false},
-      {"turnTo", classCheck<TurnToOption>(), true},
-      {"wait", classCheck<WaitOption>(), false},
+      {"catch", classCheck<CatchOption>(), false, none},
+      {"dribble", classCheck<DribbleOption>(), true, VectorTargetId::UNKNOWN},
+      {"freezeBall", classCheck<FreezeBallOption>(), false, none},
+      {"goTo", classCheck<GoToOption>(), true, VectorTargetId::UNKNOWN},
+      {"holdBall", classCheck<HoldBallOption>(), false, none},
+      {"kick", classCheck<KickOption>(), true, VectorTargetId::UNKNOWN},
+      {"mark", classCheck<MarkOption>(), true, VectorTargetId::MARK},
+      {"move", classCheck<MoveOption>(), true, VectorTargetId::UNKNOWN},
+      {"scanField", classCheck<ScanFieldOption>(), false, none},
+      {"superFreeze", classCheck<SuperFreezeOption>(), false, none},
+      {"tackle", classCheck<TackleOption>(), false, none},
+      {"turnTo", classCheck<TurnToOption>(), true, VectorTargetId::UNKNOWN},
+      {"wait", classCheck<WaitOption>(), false, none},
   };
   return entries;
 }
 
 using OptionCatalogueTest = ActletTest;
 
-// The library registers the options above and otherwise only names of its
-// catalogue that other units add (go-to, mark, learned dribbling).
+// The library registers exactly the catalogue's names, each with an entry below.
 TEST_F(OptionCatalogueTest, FactoryHoldsTheCataloguedNames) {
-  std::set<std::string> const others = {"goTo", "mark", "dribbleRL"};
   std::set<std::string> registered;
   for (auto const& creator : BasicOptionFactory::instance()->creators) registered.insert(creator.first);
-  for (CatalogueEntry const& entry : catalogue()) {
-    EXPECT_EQ(registered.count(entry.type), 1u) << entry.type;
-    registered.erase(entry.type);
-  }
-  for (std::string const& name : registered) EXPECT_EQ(others.count(name), 1u) << name;
+  EXPECT_EQ(registered, OPTION_NAMES);
+  std::set<std::string> described;
+  for (CatalogueEntry const& entry : catalogue()) described.insert(entry.type);
+  EXPECT_EQ(described, OPTION_NAMES);
 }
 
 TEST_F(OptionCatalogueTest, EveryNameGivesItsClassWithTheGivenName) {
@@ -83,12 +95,12 @@ TEST_F(OptionCatalogueTest, RegisteringATakenNameKeepsTheFirstCreator) {
   EXPECT_EQ(factory->creators.at("kick"), first);
 }
 
-TEST_F(OptionCatalogueTest, EmbeddedTargetsStartUnknownAtTheOrigin) {
+TEST_F(OptionCatalogueTest, EmbeddedTargetsStartWithTheirIdAtTheOrigin) {
   for (CatalogueEntry const& entry : catalogue()) {
     if (!entry.hasTarget) continue;
     std::unique_ptr<BasicOption> option = create(entry.type);
     VectorTarget const* target = option->getTarget();
-    EXPECT_EQ(target->id, VectorTargetId::UNKNOWN) << entry.type;
+    EXPECT_EQ(target->id, entry.targetId) << entry.type;
     EXPECT_EQ(target->value, Vector(0.0, 0.0)) << entry.type;
     // The target lives in the option: the same address every time.
     EXPECT_EQ(option->getTarget(), target) << entry.type;

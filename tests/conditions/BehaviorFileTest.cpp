@@ -1,3 +1,5 @@
+#include "behavior/BasicOption.h"
+#include "behavior/ChoiceOption.h"
 #include "behavior/Option.h"
 #include "behavior/ZelBehavior.h"
 #include "player/Configuration.h"
@@ -15,6 +17,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -72,13 +75,15 @@ protected:
   ~BehaviorFileTest() override { Configuration::instance()->myId = savedId; }
 
   // Reads the options' conditions as the behaviour file "field.xml", preprocessed already.
-  Read read(std::string const& conditions) {
-    dir.write("behavior/pp/field.xml.pp", HEAD + conditions + TAIL);
+  Read read(std::string const& conditions) { return readFile("field.xml", HEAD + conditions + TAIL); }
+
+  Read readFile(std::string const& file, std::string const& content) {
+    dir.write("behavior/pp/" + file + ".pp", content);
     Read outcome;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     try {
-      outcome.behavior.reset(new ZelBehavior("field.xml", dir.path() + "/behavior", formation, startedWorldModel(),
+      outcome.behavior.reset(new ZelBehavior(file, dir.path() + "/behavior", formation, startedWorldModel(),
                                              false, true, true));
     } catch (char const* text) {
       outcome.thrown = text;
@@ -128,6 +133,53 @@ TEST_F(BehaviorFileTest, AllTenNamesLoadSilently) {
   EXPECT_TRUE(play.preConditions.front()->result(situation));
   situation.lastKickerId = OPPONENT_5;
   EXPECT_FALSE(play.preConditions.front()->result(situation));
+}
+
+// Every condition name in the tree: the conditions of the lists and, below the
+// logical ones, their sub-conditions.
+void collectNames(Condition const* condition, std::multiset<std::string>& names) {
+  names.insert(condition->name);
+  if (auto const* negation = dynamic_cast<NotCondition const*>(condition)) {
+    collectNames(negation->theSubCondition, names);
+  } else if (auto const* both = dynamic_cast<AndCondition const*>(condition)) {
+    for (Condition const* sub : both->theSubConditions) collectNames(sub, names);
+  } else if (auto const* either = dynamic_cast<OrCondition const*>(condition)) {
+    for (Condition const* sub : either->theSubConditions) collectNames(sub, names);
+  }
+}
+
+void collectNames(Option const& option, std::multiset<std::string>& names) {
+  for (auto const* list : {&option.preConditions, &option.postConditions, &option.breakConditions}) {
+    for (Condition const* condition : *list) collectNames(condition, names);
+  }
+}
+
+TEST_F(BehaviorFileTest, EveryConditionAndBasicOptionLoadsThroughTheReader) {
+  Read const outcome = readFile("all-names.xml", repoFile("tests/conditions/data/all-names.xml"));
+  ASSERT_NE(outcome.behavior, nullptr) << outcome.thrown << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_THAT(outcome.out, MatchesRegex("(.|\n)*Parsing of all-names\\.xml successful  -  \\([0-9]+ elements\\) "
+                                        "\\(14 \\(13 basic-\\)options\\) \\(47 conditions\\)\n(.|\n)*"));
+
+  auto const* play = dynamic_cast<ChoiceOption const*>(outcome.behavior->rootOption);
+  ASSERT_NE(play, nullptr);
+  std::multiset<std::string> names;
+  collectNames(*play, names);
+  std::set<std::string> optionNames;
+  for (Option const* option : play->subOptions) {
+    EXPECT_NE(dynamic_cast<BasicOption const*>(option), nullptr) << option->name;
+    optionNames.insert(option->name);
+    collectNames(*option, names);
+  }
+  EXPECT_EQ(optionNames.size(), 13u);
+  std::set<std::string> const distinct(names.begin(), names.end());
+  std::set<std::string> const expected = {
+      "not", "or", "and", "playMode", "playModeChanged", "initiative", "lastKicked", "random", "playerDiff",
+      "roleType", "gamePlay", "step", "stepDiff", "ballControl", "intercept", "objectReliability", "lastSeen",
+      "kickPossible", "kickImpossible", "catchPossible", "penaltyLayOnPossible", "stamina", "playerId",
+      "tackle", "offside", "objectPos", "objectVel", "reachedTarget", "TurnedToCondition"};
+  EXPECT_EQ(distinct, expected);
+  EXPECT_EQ(names.size(), 47u);
 }
 
 TEST_F(BehaviorFileTest, NotYetBuiltConditionIsReportedAndAddsNothing) {

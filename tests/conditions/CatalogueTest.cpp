@@ -1,18 +1,33 @@
 #include "behavior/ConditionFactory.h"
 #include "plugins/conditions/AndCondition.h"
 #include "plugins/conditions/BallControlCondition.h"
+#include "plugins/conditions/CatchPossibleCondition.h"
+#include "plugins/conditions/GamePlayCondition.h"
 #include "plugins/conditions/InitiativeCondition.h"
 #include "plugins/conditions/InterceptCondition.h"
+#include "plugins/conditions/KickImpossibleCondition.h"
+#include "plugins/conditions/KickPossibleCondition.h"
 #include "plugins/conditions/LastKickedCondition.h"
+#include "plugins/conditions/LastSeenCondition.h"
 #include "plugins/conditions/NotCondition.h"
+#include "plugins/conditions/ObjectPosCondition.h"
+#include "plugins/conditions/ObjectReliabilityCondition.h"
+#include "plugins/conditions/ObjectVelCondition.h"
+#include "plugins/conditions/OffsideCondition.h"
 #include "plugins/conditions/OrCondition.h"
+#include "plugins/conditions/PenaltyLayOnPossibleCondition.h"
 #include "plugins/conditions/PlayModeChangedCondition.h"
 #include "plugins/conditions/PlayModeCondition.h"
 #include "plugins/conditions/PlayerDiffCondition.h"
+#include "plugins/conditions/PlayerIdCondition.h"
 #include "plugins/conditions/RandomCondition.h"
+#include "plugins/conditions/ReachedTargetCondition.h"
 #include "plugins/conditions/RoleTypeCondition.h"
+#include "plugins/conditions/StaminaCondition.h"
 #include "plugins/conditions/StepCondition.h"
 #include "plugins/conditions/StepDiffCondition.h"
+#include "plugins/conditions/TackleCondition.h"
+#include "plugins/conditions/TurnedToCondition.h"
 #include "support/ProcessRunner.h"
 #include "support/TempDir.h"
 #include "tests/conditions/ConditionTestSupport.h"
@@ -33,23 +48,46 @@ struct CatalogueRow {
   ConditionCreator creator;
 };
 
-// The conditions this library registers so far, with their classes and creators.
+// The catalogue: every condition of the library, by registration unit, with its
+// class and creator.
 CatalogueRow const CATALOGUE[] = {
     {"not", typeid(NotCondition), __not__::createCondition},
     {"or", typeid(OrCondition), __or__::createCondition},
     {"and", typeid(AndCondition), __and__::createCondition},
+    {"gamePlay", typeid(GamePlayCondition), __gameplay__::createCondition},
     {"roleType", typeid(RoleTypeCondition), __roletype__::createCondition},
     {"lastKicked", typeid(LastKickedCondition), __lastkicked__::createCondition},
     {"random", typeid(RandomCondition), __random__::createCondition},
     {"playerDiff", typeid(PlayerDiffCondition), __playerdiff__::createCondition},
-    {"playMode", typeid(PlayModeCondition), __playmode__::createCondition},
-    {"playModeChanged", typeid(PlayModeChangedCondition), __playmodechanged__::createCondition},
-    {"initiative", typeid(InitiativeCondition), __initiative__::createCondition},
     {"intercept", typeid(InterceptCondition), __intercept__::createCondition},
     {"ballControl", typeid(BallControlCondition), __ballcontrol__::createCondition},
     {"stepDiff", typeid(StepDiffCondition), __stepdiff__::createCondition},
     {"step", typeid(StepCondition), __step__::createCondition},
+    {"kickPossible", typeid(KickPossibleCondition), __kickpossible__::createCondition},
+    {"kickImpossible", typeid(KickImpossibleCondition), __kickimpossible__::createCondition},
+    {"catchPossible", typeid(CatchPossibleCondition), __catchpossible__::createCondition},
+    {"penaltyLayOnPossible", typeid(PenaltyLayOnPossibleCondition), __penaltylayonpossible__::createCondition},
+    {"playerId", typeid(PlayerIdCondition), __playerid__::createCondition},
+    {"stamina", typeid(StaminaCondition), __stamina__::createCondition},
+    {"playMode", typeid(PlayModeCondition), __playmode__::createCondition},
+    {"playModeChanged", typeid(PlayModeChangedCondition), __playmodechanged__::createCondition},
+    {"initiative", typeid(InitiativeCondition), __initiative__::createCondition},
+    {"lastSeen", typeid(LastSeenCondition), __lastseen__::createCondition},
+    {"objectReliability", typeid(ObjectReliabilityCondition), __objectreliability__::createCondition},
+    {"reachedTarget", typeid(ReachedTargetCondition), __reachedtarget__::createCondition},
+    {"turnedTo", typeid(TurnedToCondition), __turnedto__::createCondition},
+    {"objectPos", typeid(ObjectPosCondition), __objectpos__::createCondition},
+    {"objectVel", typeid(ObjectVelCondition), __objectvel__::createCondition},
+    {"tackle", typeid(TackleCondition), __tackle__::createCondition},
+    {"offside", typeid(OffsideCondition), __offside__::createCondition},
 };
+
+// The twenty-nine names of the catalogue table, written out once more on their own.
+std::set<std::string> const CATALOGUE_NAMES = {
+    "not", "or", "and", "playMode", "playModeChanged", "initiative", "lastKicked", "random", "playerDiff",
+    "roleType", "gamePlay", "step", "stepDiff", "ballControl", "intercept", "objectReliability", "lastSeen",
+    "kickPossible", "kickImpossible", "catchPossible", "penaltyLayOnPossible", "stamina", "playerId",
+    "tackle", "offside", "objectPos", "objectVel", "reachedTarget", "turnedTo"};
 
 std::size_t countOf(std::string const& text, std::string const& part) {
   std::size_t count = 0;
@@ -60,11 +98,13 @@ std::size_t countOf(std::string const& text, std::string const& part) {
 using CatalogueTest = ConditionTest;
 
 TEST_F(CatalogueTest, LoadingRegistersExactlyTheCatalogueBeforeMain) {
-  std::set<std::string> expected;
-  for (CatalogueRow const& row : CATALOGUE) expected.insert(row.type);
+  std::set<std::string> rows;
+  for (CatalogueRow const& row : CATALOGUE) rows.insert(row.type);
+  ASSERT_EQ(CATALOGUE_NAMES.size(), 29u);
+  EXPECT_EQ(rows, CATALOGUE_NAMES);
   std::set<std::string> registered;
   for (auto const& entry : ConditionFactory::instance()->creators) registered.insert(entry.first);
-  EXPECT_EQ(registered, expected);
+  EXPECT_EQ(registered, CATALOGUE_NAMES);
 }
 
 TEST_F(CatalogueTest, EachNameMakesItsClassNamedByTheType) {
@@ -74,7 +114,9 @@ TEST_F(CatalogueTest, EachNameMakesItsClassNamedByTheType) {
     std::unique_ptr<Condition> condition = makeCondition(row.type, pool, formation);
     ASSERT_NE(condition, nullptr);
     EXPECT_TRUE(typeid(*condition) == row.condition) << typeid(*condition).name();
-    EXPECT_EQ(condition->name, row.type);
+    // turnedTo alone carries its class name.
+    std::string const name = std::string(row.type) == "turnedTo" ? "TurnedToCondition" : row.type;
+    EXPECT_EQ(condition->name, name);
     EXPECT_EQ(condition->pool, &pool);
     EXPECT_EQ(condition->formation, &formation);
   }

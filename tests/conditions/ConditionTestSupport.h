@@ -5,7 +5,9 @@
 #include "behavior/Condition.h"
 #include "formation/Formation.h"
 #include "support/ErrorOutput.h"
+#include "support/player/DefaultServerSettings.h"
 #include "support/player/ShippedFormation.h"
+#include "worldmodel/Situation.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,37 @@ protected:
 
   AnalyzerPool pool;
   Formation formation;
+};
+
+// A player as the world model holds one it has just seen: sure confidences, body
+// and face towards 0°, normal view width, full stamina, no tackle.
+Player seenPlayer(PLAYER_ID id, Vector const& pos, Vector const& vel = Vector(0.0, 0.0));
+// A ball with sure confidences.
+Ball seenBall(Vector const& pos, Vector const& vel = Vector(0.0, 0.0));
+
+// Fixture for conditions that read a situation: the server's default parameters
+// (put back afterwards, with the configuration's own id, sides and view mode),
+// the ball tables, and a situation at step 100 in play-on with nobody in it.
+class SituationConditionTest : public ConditionTest {
+protected:
+  SituationConditionTest();
+
+  // Puts the player into the situation; the self-relative ball follows the own player.
+  void put(Player const& player);
+  void putBall(Vector const& pos, Vector const& vel = Vector(0.0, 0.0));
+  // The own player as the situation holds it now.
+  Player me() const;
+  // What one evaluation answers and writes.
+  struct Outcome {
+    bool result;
+    std::string out;
+    std::string err;
+  };
+  Outcome evaluate(Condition& condition);
+
+  DefaultServerSettings settings;
+  Configuration* conf;
+  Situation situation;
 };
 
 #endif
