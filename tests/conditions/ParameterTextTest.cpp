@@ -72,6 +72,65 @@ TEST_F(ParameterTextTest, UnknownNamesAndWords) {
   }
 }
 
+// The lines of the game-play, observation, kick, catch, stamina, player-id,
+// tackle, offside, position, velocity and target conditions.
+TEST_F(ParameterTextTest, UnknownNamesAndWordsOfTheSituationConditions) {
+  struct Row {
+    char const* type;
+    char const* name;
+    char const* value;
+    std::string err;
+  };
+  auto unknown = [](std::string const& text) { return errorLine("setParameter", "unknown " + text); };
+  Row const rows[] = {
+      {"gamePlay", "type", "goal_chance", unknown("GamePlayConditionType goal_chance")},
+      {"gamePlay", "foo", "GOAL_CHANCE", unknown("Parameter foo in GamePlayCondition")},
+      {"objectReliability", "object", "BALLS", unknown("FieldObjectEnum BALLS")},
+      {"objectReliability", "foo", "1", ""},
+      {"lastSeen", "object", "BALL", unknown("FieldObjectEnum BALL")},
+      {"lastSeen", "safety", "1", unknown("Parameter safety in LastSeenCondition")},
+      {"kickPossible", "type", "THEIR", unknown("KickPossibleConditionType THEIR")},
+      {"kickPossible", "safetydist", "1", unknown("Parameter safetydist in KickPossibleCondition")},
+      {"kickImpossible", "type", "NEXTSTEP", unknown("KickImpossibleConditionType NEXTSTEP")},
+      {"kickImpossible", "nextSteps", "1", unknown("Parameter nextSteps in KickImpossibleCondition")},
+      {"catchPossible", "type", "GOALIE", unknown("CatchPossibleConditionType GOALIE")},
+      {"catchPossible", "radius", "1", unknown("Parameter radius in CatchPossibleCondition")},
+      {"penaltyLayOnPossible", "type", "OUR", unknown("Parameter type in PenaltyLayOnPossibleCondition")},
+      {"penaltyLayOnPossible", "x", "1", unknown("Parameter x in PenaltyLayOnPossibleCondition")},
+      {"stamina", "min", "Max-stamina", ""},
+      {"stamina", "Min", "1", unknown("Parameter Min in StaminaCondition")},
+      {"playerId", "playerId", "kickoffexecutor", unknown("PlayerIDConditionType kickoffexecutor")},
+      {"playerId", "id", "kickOffExecutor", ""},
+      {"tackle", "type", "OUR", unknown("TackleConditionType OUR")},
+      {"tackle", "prob", "1", unknown("Parameter prob in TackleCondition")},
+      {"offside", "type", "ONSIDE", unknown("OffsideConditionType ONSIDE")},
+      {"offside", "margin", "1", unknown("Parameter margin in OffsideCondition")},
+      {"objectPos", "object", "GOALIE", unknown("ObjectPosConditionType GOALIE")},
+      {"objectPos", "minZ", "1", unknown("Parameter minZ in ObjectPosCondition")},
+      {"objectPos", "targetID", "NO_SUCH_TARGET",
+       errorLine("getEnumFromString", "NO_SUCH_TARGET has no corresponding type in XXX-TargetIdMap")},
+      {"objectVel", "object", "OPPONENT_GOALIE", unknown("ObjectVelConditionType OPPONENT_GOALIE")},
+      {"objectVel", "maxDist", "1", unknown("Parameter maxDist in ObjectVelCondition")},
+      {"reachedTarget", "margin", "1", ""},
+      {"turnedTo", "margin", "1", unknown("Parameter margin in TurnedToCondition")},
+  };
+  for (Row const& row : rows) {
+    auto condition = make(row.type);
+    EXPECT_EQ(stderrOf([&] { condition->setParameter(row.name, row.value); }), row.err)
+        << row.type << " " << row.name << " " << row.value;
+  }
+}
+
+TEST_F(ParameterTextTest, SituationConditionsTakeNoSubConditions) {
+  for (char const* type : {"gamePlay", "objectReliability", "lastSeen", "kickPossible", "kickImpossible",
+                           "catchPossible", "penaltyLayOnPossible", "stamina", "playerId", "tackle", "offside",
+                           "objectPos", "objectVel", "reachedTarget", "turnedTo"}) {
+    auto condition = make(type);
+    auto sub = make("random");
+    EXPECT_EQ(stderrOf([&] { condition->setSubCondition(sub.get()); }), WAS_SOLL_SUB) << type;
+  }
+}
+
 TEST_F(ParameterTextTest, RefusedValuesLeaveTheMembersAsTheyWere) {
   auto lastKicked = make("lastKicked", {{"teamID", "OPPONENT"}});
   stderrOf([&] {
