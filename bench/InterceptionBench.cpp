@@ -3,6 +3,7 @@
 // candidate step).
 #include "analyzer/AnalyzerPool.h"
 #include "analyzer/InterceptAnalyzer.h"
+#include "bench/BenchFormation.h"
 #include "formation/Formation.h"
 #include "player/Configuration.h"
 #include "player/Math.h"
@@ -14,16 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <random>
-#include <sstream>
-#include <string>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,46 +34,6 @@ void prepareModel() {
   Field::init();
   TableData::initTables();
   PlayerTypes::instance()->init();
-}
-
-std::string sourceRoot() {
-  std::string const file = __FILE__;
-  std::size_t const slash = file.rfind("/bench/");
-  return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
-}
-
-bool copyFile(std::string const& from, std::string const& to) {
-  std::ifstream in(from, std::ios::binary);
-  std::ofstream out(to, std::ios::binary);
-  out << in.rdbuf();
-  return in.good() && out.good();
-}
-
-// The shipped formation, read from a private copy (the reader writes its preprocessed file
-// next to the formation).
-Formation const& shippedFormation() {
-  static std::unique_ptr<Formation> formation;
-  if (formation) return *formation;
-  char folder[] = "/tmp/kiv-intercept-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr) std::abort();
-  std::string const base(folder);
-  // The copy goes when the program ends.
-  static struct Remover {
-    std::string path;
-    ~Remover() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  } remover{base};
-  std::string const formations = base + "/formations";
-  if (mkdir((base + "/schema").c_str(), 0700) != 0 || mkdir(formations.c_str(), 0700) != 0 ||
-      mkdir((formations + "/pp").c_str(), 0700) != 0)
-    std::abort();
-  if (!copyFile(sourceRoot() + "/data/schema/kiv-formation.xsd", base + "/schema/kiv-formation.xsd") ||
-      !copyFile(sourceRoot() + "/data/formations/default.xml", formations + "/default.xml"))
-    std::abort();
-  formation.reset(new Formation("default.xml", formations, false, true, false));
-  return *formation;
 }
 
 // 22 players spread over the field between the x bounds; the own player (field player
@@ -117,7 +69,7 @@ void runDeliberatorPass(benchmark::State& state, PLAYER_ID me, Situation const& 
   Configuration::instance()->myId = me;
   AnalyzerPool pool;
   WorldModel const model;
-  InterceptAnalyzer analyzer(pool, shippedFormation(), model);
+  InterceptAnalyzer analyzer(pool, benchShippedFormation(), model);
   for (auto _ : state) {
     analyzer.deliberatorAnalyze(situation);
     benchmark::DoNotOptimize(pool.MyInterceptSteps);
