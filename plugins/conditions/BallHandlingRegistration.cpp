@@ -25,8 +25,8 @@ bool const catchPossibleRegistered =
     ConditionFactory::instance()->registerCondition(catchPossibleName, __catchpossible__::createCondition);
 
 std::string const penaltyLayOnPossibleName("penaltyLayOnPossible");
-bool const penaltyLayOnPossibleRegistered =
-    ConditionFactory::instance()->registerCondition(penaltyLayOnPossibleName, __penaltylayonpossible__::createCondition);
+bool const penaltyLayOnPossibleRegistered = ConditionFactory::instance()->registerCondition(
+    penaltyLayOnPossibleName, __penaltylayonpossible__::createCondition);
 
 std::string const playerIdName("playerId");
 bool const playerIdRegistered =

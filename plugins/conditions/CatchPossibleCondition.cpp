@@ -45,7 +45,9 @@ bool CatchPossibleCondition::result(Situation const& situation) {
   }
 }
 
-bool CatchPossibleCondition::isPenaltyShootOut(PLAY_MODE mode) { return mode >= PENALTY_SETUP_L && mode <= PENALTY_SCORE_R; }
+bool CatchPossibleCondition::isPenaltyShootOut(PLAY_MODE mode) {
+  return mode >= PENALTY_SETUP_L && mode <= PENALTY_SCORE_R;
+}
 
 TEAM_ID CatchPossibleCondition::shootOutArea() {
   Configuration const* conf = Configuration::instance();

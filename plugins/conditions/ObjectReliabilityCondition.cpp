@@ -29,8 +29,8 @@ double ObjectReliabilityCondition::reliabilityOf(Situation const& situation) con
 
 void ObjectReliabilityCondition::setParameter(std::string parameterName, std::string value) {
   if (parameterName == "object") {
-    int const word = ConditionParameter::wordIndex(
-        value, {"BALL", "BALL_VEL", "OPPONENT_GOALIE", "FACE_DIR", "NEAREST_OPPONENT", "NEAREST_OPPONENT_RESTING_BALL"});
+    int const word = ConditionParameter::wordIndex(value, {"BALL", "BALL_VEL", "OPPONENT_GOALIE", "FACE_DIR",
+                                                           "NEAREST_OPPONENT", "NEAREST_OPPONENT_RESTING_BALL"});
     if (word < 0) ConditionParameter::reportUnknownWord("FieldObjectEnum", value);
     else object = word;
   } else if (parameterName == "min") {

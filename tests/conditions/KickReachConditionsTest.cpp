@@ -29,7 +29,9 @@ protected:
     player.tackleTimer = tackleTimer;
     return player;
   }
-  static KickPossibleCondition& possible(Condition& condition) { return dynamic_cast<KickPossibleCondition&>(condition); }
+  static KickPossibleCondition& possible(Condition& condition) {
+    return dynamic_cast<KickPossibleCondition&>(condition);
+  }
 };
 
 TEST_F(KickReachConditionsTest, StartValues) {

@@ -110,8 +110,12 @@ TEST_F(PositionVelocityConditionsTest, EveryObjectAndItsPoint) {
     Vector point;
   };
   Row const rows[] = {
-      {"BALL", Vector(2.0, 2.0)},           {"MYSELF", Vector(10.0, 5.0)},         {"NEAREST_OPPONENT", Vector(3.0, 4.0)},
-      {"OUR_GOAL", Vector(-52.5, 0.0)},     {"OPPONENT_GOAL", Vector(52.5, 0.0)},  {"OPPONENT_GOALIE", Vector(48.0, -2.0)},
+      {"BALL", Vector(2.0, 2.0)},
+      {"MYSELF", Vector(10.0, 5.0)},
+      {"NEAREST_OPPONENT", Vector(3.0, 4.0)},
+      {"OUR_GOAL", Vector(-52.5, 0.0)},
+      {"OPPONENT_GOAL", Vector(52.5, 0.0)},
+      {"OPPONENT_GOALIE", Vector(48.0, -2.0)},
       {"NEXT_PASS_POS", Vector(-7.0, 8.0)},
   };
   for (Row const& row : rows) {
