@@ -1,2 +1,27 @@
 // Entry point of the online coach.
-int main() { return 0; }
+#include "coach/Coach.h"
+#include "coach/Configuration.h"
+#include "coach/Globals.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+  std::cout << ">> Start KIV-Coach" << std::endl;
+  globalConf.readConfigurationFile();
+  if (Coach::readCommandLineArguments(argc, argv) != 0) {
+    Coach::printHelp();
+    return 0;
+  }
+  try {
+    Coach coach(globalConf);
+    coach.run();
+    std::cout << "<< Terminate Coach" << std::endl;
+  } catch (char const* text) {
+    std::cerr << "EE exeption in main() : " << text << std::endl;
+    return 1;
+  } catch (...) {
+    std::cerr << "EE unhandled exception in main()!" << std::endl;
+    return 1;
+  }
+  return 0;
+}

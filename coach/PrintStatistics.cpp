@@ -1,0 +1,3 @@
+#include "coach/PrintStatistics.h"
+
+void PrintStatistics::printSelection(Situation const&, PRINT_STATISTICS) {}
