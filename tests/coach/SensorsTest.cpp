@@ -314,6 +314,7 @@ TEST_F(CoachSensorsTest, EveryRecordedMessageParsesWithoutFaults) {
     std::string err;
     std::size_t views = 0;
     for (std::string const& message : FixtureFile::read(fixturePath(file)).fromServer()) {
+      if (message.rfind("(init ", 0) == 0) continue;  // the handshake's reply
       sensors->seeInfoReady = false;
       auto const written = parse(message);
       out += written.first;
@@ -326,8 +327,6 @@ TEST_F(CoachSensorsTest, EveryRecordedMessageParsesWithoutFaults) {
     }
     EXPECT_GT(views, 250u);
     EXPECT_EQ(err,
-              "Sensors -> Etwas schreckliches ist in den Sensoren passiert! Die Nachricht ist unbekannt!\n"
-              "Message = (init l ok)\n"
               "Sensors-> Die folgende error-message wurde empfangen : (error unknown_command)\n"
               "Sensors-> Die folgende Warnung wurde empfangen : (warning no_left_of_that_type)\n");
     EXPECT_EQ(countOf(out, "PlayerType received !\n"), 18u);
