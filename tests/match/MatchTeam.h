@@ -4,7 +4,7 @@
 #include "support/FakeServer.h"
 #include "support/ProcessRunner.h"
 #include "support/TempDir.h"
-#include "tests/match/MatchServer.h"
+#include "support/player/MatchServer.h"
 #include "tests/match/ShippedTeamData.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 // scripts/start-team.sh starts the whole team against the scripted server.
-#include "tests/match/MatchServer.h"
+#include "support/player/MatchServer.h"
 
 #include "support/FakeServer.h"
 #include "support/ProcessRunner.h"

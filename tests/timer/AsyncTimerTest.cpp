@@ -4,7 +4,7 @@
 #include "server/Action.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
-#include "tests/timer/TimerRig.h"
+#include "support/player/TimerRig.h"
 #include "timer/AsyncTimer.h"
 #include "timer/CycleSchedule.h"
 

@@ -5,7 +5,7 @@
 #include "server/Action.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
-#include "tests/timer/TimerRig.h"
+#include "support/player/TimerRig.h"
 #include "timer/SyncModeTimer.h"
 #include "worldmodel/Situation.h"
 

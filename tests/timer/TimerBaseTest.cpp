@@ -1,7 +1,7 @@
 // The timer base: SIGINT only clears the loop flag while a timer exists, and
 // sendAction sends, then tells the world model what went out.
 #include "server/Action.h"
-#include "tests/timer/TimerRig.h"
+#include "support/player/TimerRig.h"
 #include "worldmodel/Situation.h"
 
 #include <gtest/gtest.h>

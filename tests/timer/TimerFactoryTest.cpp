@@ -1,6 +1,6 @@
 // The timer factory: the library's own timers, first-come registration,
 // creation by name with the caller's arguments, unknown names.
-#include "tests/timer/TimerRig.h"
+#include "support/player/TimerRig.h"
 #include "timer/AsyncTimer.h"
 #include "timer/SyncModeTimer.h"
 #include "timer/TimerFactory.h"

@@ -1,4 +1,4 @@
-#include "tests/timer/TimerRig.h"
+#include "support/player/TimerRig.h"
 
 #include "behavior/BasicOption.h"
 #include "behavior/BasicOptionFactory.h"
@@ -99,18 +99,6 @@ bool LoopThread::join(std::chrono::milliseconds deadline) {
   if (!endedInTime) Timer::continueLoop = false;
   if (thread.joinable()) thread.join();
   return endedInTime;
-}
-
-bool isBodyCommand(std::string const& text) {
-  std::string const kind = commandKind(text);
-  return kind == "dash" || kind == "turn" || kind == "kick" || kind == "tackle" || kind == "move" ||
-         kind == "catch";
-}
-
-std::string commandKind(std::string const& text) {
-  if (text.empty() || text[0] != '(') return "";
-  std::size_t const end = text.find_first_of(" )", 1);
-  return text.substr(1, end == std::string::npos ? std::string::npos : end - 1);
 }
 
 testing::AssertionResult validCycleCommands(std::vector<std::string> const& commands) {

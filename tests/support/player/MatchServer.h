@@ -1,6 +1,7 @@
-#ifndef KIV_TESTS_MATCH_MATCHSERVER_H
-#define KIV_TESTS_MATCH_MATCHSERVER_H
+#ifndef KIV_TESTS_PLAYER_MATCHSERVER_H
+#define KIV_TESTS_PLAYER_MATCHSERVER_H
 
+#include "support/CommandText.h"
 #include "support/FakeServer.h"
 
 #include <gtest/gtest.h>
@@ -58,12 +59,9 @@ std::string senseBodyText(int time, CommandCounts const& counts);
 // The full state of `state` for a client on `side` (server frame, server directions).
 std::string fullStateText(FieldState const& state, char side, int time, CommandCounts const& counts);
 
-// The body command of a cycle's commands: dash, turn, kick, tackle, move or
-// catch; empty when the cycle had none.
-std::string bodyCommand(std::vector<std::string> const& commands);
-// The command's keyword and numbers: "(kick 80 -12.5)" -> "kick", {80, -12.5}.
-std::string commandKind(std::string const& command);
-std::vector<double> commandNumbers(std::string const& command);
+// The recorded parameter messages of a real synchronous server, with full
+// state for both sides.
+std::vector<std::string> const& serverParameters();
 
 // The scripted synchronous server for whole players: admits clients in
 // arrival order, sends each the recorded parameters of a real server (full
@@ -110,6 +108,8 @@ public:
   testing::AssertionResult awaitBye(Millis deadline);
 
   std::vector<Client>& clients() { return clients_; }
+  // What admit sends after the init reply; a test may change it before.
+  std::vector<std::string> parameters = serverParameters();
   Client* clientWithNumber(int number);
 
 private:
@@ -122,8 +122,5 @@ private:
   int cycleIndex_ = -1;
 };
 
-// The recorded parameter messages of a real synchronous server, with full
-// state for both sides.
-std::vector<std::string> const& serverParameters();
 
 #endif

@@ -1,4 +1,4 @@
-#include "tests/match/MatchServer.h"
+#include "support/player/MatchServer.h"
 
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
@@ -109,36 +109,6 @@ std::string fullStateText(FieldState const& state, char side, int time, CommandC
   return text.str();
 }
 
-std::string commandKind(std::string const& command) {
-  if (command.empty() || command[0] != '(') return "";
-  std::size_t const end = command.find_first_of(" )", 1);
-  return command.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-}
-
-std::vector<double> commandNumbers(std::string const& command) {
-  std::vector<double> numbers;
-  if (command.size() < 2 || command[0] != '(') return numbers;
-  std::size_t const close = command.find(')');
-  std::istringstream words(command.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-  std::string word;
-  words >> word;
-  while (words >> word) {
-    char* end = nullptr;
-    double const value = std::strtod(word.c_str(), &end);
-    if (end != word.c_str()) numbers.push_back(value);
-  }
-  return numbers;
-}
-
-std::string bodyCommand(std::vector<std::string> const& commands) {
-  for (std::string const& command : commands) {
-    std::string const kind = commandKind(command);
-    if (kind == "dash" || kind == "turn" || kind == "kick" || kind == "tackle" || kind == "move" || kind == "catch")
-      return command;
-  }
-  return "";
-}
-
 std::vector<std::string> const& serverParameters() {
   static std::vector<std::string> const parameters = [] {
     std::vector<std::string> messages;
@@ -208,7 +178,7 @@ testing::AssertionResult MatchServer::admit(std::size_t count, Seating const& se
     clients_.push_back(client);
     send(client, "(init " + std::string(1, client.side) + " " + std::to_string(client.number) + " " +
                      sidedText(mode, client.side) + ")");
-    for (std::string const& parameter : serverParameters()) send(client, parameter);
+    for (std::string const& parameter : parameters) send(client, parameter);
   }
   return testing::AssertionSuccess();
 }

@@ -1,5 +1,5 @@
-#ifndef KIV_TESTS_TIMER_TIMERRIG_H
-#define KIV_TESTS_TIMER_TIMERRIG_H
+#ifndef KIV_TESTS_PLAYER_TIMERRIG_H
+#define KIV_TESTS_PLAYER_TIMERRIG_H
 
 #include "behavior/ZelBehavior.h"
 #include "formation/Formation.h"
@@ -7,6 +7,7 @@
 #include "server/Effectors.h"
 #include "server/Sensors.h"
 #include "server/ServerCommunicator.h"
+#include "support/CommandText.h"
 #include "support/FakeServer.h"
 #include "support/TeamDataDir.h"
 #include "worldmodel/WorldModel.h"
@@ -63,10 +64,6 @@ private:
 // The start-up messages (server_param, player_param, player_type) of a recording.
 std::vector<std::string> recordedParameters(std::string const& fixture);
 
-// Body commands: dash, turn, kick, tackle, move, catch.
-bool isBodyCommand(std::string const& text);
-// The command's keyword: "(turn_neck 10)" -> "turn_neck"; "(pointto off)" -> "pointto".
-std::string commandKind(std::string const& text);
 // The commands of one cycle: at most one body command, first; at most one each
 // of turn_neck, change_view, say, pointto and attentionto; nothing else; every
 // say text 10 characters of the say alphabet.
