@@ -50,6 +50,13 @@ char const* selectionName(int selection) {
   }
 }
 
+// The average length of runs, a floating division: "inf" for a sum without
+// runs, "nan" (never "-nan") for none at all.
+double rowAverage(int sum, int rows) {
+  double const average = static_cast<double>(sum) / rows;
+  return std::isnan(average) ? std::fabs(average) : average;
+}
+
 void deleteActions(std::vector<MetaAction const*> const& actions) {
   for (MetaAction const* action : actions) delete action;
 }
@@ -533,8 +540,8 @@ void DribbleLearningTimer::printStatistics() {
   std::cout << "   -->  AVG Steps = " << totalSteps / episodes << " / " << maxSteps
             << "   -->  Dist (min/avg/max)  = " << minDistance << " / " << distanceSum / episodes << " / "
             << maxDistance << "\n";
-  std::cout << "   -->  AVG Row (dash/kick) = " << static_cast<double>(dashRowSum) / dashRows << " / "
-            << static_cast<double>(kickRowSum) / kickRows << "   -->  MAX Row (dash/kick) = " << maxDashRow
+  std::cout << "   -->  AVG Row (dash/kick) = " << rowAverage(dashRowSum, dashRows) << " / "
+            << rowAverage(kickRowSum, kickRows) << "   -->  MAX Row (dash/kick) = " << maxDashRow
             << " / " << maxKickRow << "\n";
   std::cout << "   -->  Weights (min/avg/|avg|/max) = " << valueFunction->getMinWeight() << " / "
             << valueFunction->getAvgWeight(false) << " / " << valueFunction->getAvgWeight(true) << " / "

@@ -78,6 +78,9 @@ public:
   double calculateReward() override;
   void finishEpisode() override;
 
+  // The State's variables from a situation.
+  virtual void computeVariables(Situation const& situation);
+
   virtual void printStatistics();
   virtual void removeUnusedActions(int threshold);
   virtual void setLearningParams();
@@ -136,8 +139,6 @@ protected:
   double kickableAreaOf(Situation const& situation) const;
   void storeVariable(int index, double value);
 
-  // The State's variables from a situation.
-  virtual void computeVariables(Situation const& situation);
   // Whether a kick may be sent in that situation.
   virtual bool kickAllowed(Situation const& situation) const;
   // The kickable area that ends an episode in observeState.

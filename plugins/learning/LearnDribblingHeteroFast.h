@@ -19,11 +19,12 @@ public:
   // when type 0 gets nowhere.
   static double speedScale(int type);
 
+  void computeVariables(Situation const& situation) override;
+
   // The kickable area of the player's type at the start of the episode.
   double kickableArea;
 
 protected:
-  void computeVariables(Situation const& situation) override;
   bool kickAllowed(Situation const& situation) const override;
   double observedKickableArea(Situation const& situation) const override;
   double dashReward(double power) const override;
