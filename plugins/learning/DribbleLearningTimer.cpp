@@ -121,7 +121,10 @@ DribbleLearningTimer::DribbleLearningTimer(Constants const& learnerConstants, st
   senseCycle();
 }
 
-DribbleLearningTimer::~DribbleLearningTimer() {}
+// A control signal that came after the last step would otherwise be delivered
+// when the learner unblocks it, after SIGINT's default action is back, and end
+// the player by the signal: it is taken here.
+DribbleLearningTimer::~DribbleLearningTimer() { checkPendingSignals(); }
 
 bool DribbleLearningTimer::serverGrantsLearning(char const* className) {
   Configuration const* conf = Configuration::instance();
@@ -152,7 +155,7 @@ void DribbleLearningTimer::buildValueFunction() {
   rlState = tileCoding->state;
   for (int i = 0; i < VARIABLE_COUNT; ++i) variableIds[i] = rlState->getVariableId(constants.variableNames[i]);
   actionCount = static_cast<unsigned int>(valueFunction->nActions);
-  std::cout << "number of actions = " << actionCount << "\n";
+  std::cout << "number of actions = " << actionCount << std::endl;
 }
 
 void DribbleLearningTimer::loadValueFunction() {
@@ -163,7 +166,7 @@ void DribbleLearningTimer::loadValueFunction() {
   rlState = tileCoding->state;
   for (int i = 0; i < VARIABLE_COUNT; ++i) variableIds[i] = rlState->getVariableId(constants.variableNames[i]);
   actionCount = static_cast<unsigned int>(valueFunction->nActions);
-  std::cout << "ACTIONS = " << actionCount << "\n";
+  std::cout << "ACTIONS = " << actionCount << std::endl;
 
   std::vector<MetaAction const*> const actions = MetaAction::readMetaActionFile(maFile);
   if (actions.size() != actionCount) {
