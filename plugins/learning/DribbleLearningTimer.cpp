@@ -218,8 +218,8 @@ double DribbleLearningTimer::kickableAreaOf(Situation const&) const {
   return PlayerTypes::instance()->paramOfPlayer(PlayerTypes::KICKABLE_AREA, Configuration::instance()->myId);
 }
 
-void DribbleLearningTimer::storeVariable(int index, double value) {
-  RLInterface::setClampedValue(rlState, variableIds[index], value);
+void DribbleLearningTimer::storeFeatures(Features const& features) {
+  for (int i = 0; i < VARIABLE_COUNT; ++i) RLInterface::setClampedValue(rlState, variableIds[i], features[i]);
 }
 
 double DribbleLearningTimer::ballVelocityDeviation(Situation const& situation) {
@@ -239,17 +239,32 @@ double DribbleLearningTimer::relativeBallAfterDash(Situation const& situation, d
   return copy.relBall.pos.length();
 }
 
-// relBallX, relBallY, ballVelAbs, playerVelAbs, ballVelDevFull, ballVelDevCut, kickRangeDist.
-void DribbleLearningTimer::computeVariables(Situation const& situation) {
+double DribbleLearningTimer::relativeBallAfterKick(Situation const& situation, Action const& kick) {
+  PLAYER_ID const me = Configuration::instance()->myId;
+  Situation copy(situation);
+  Ball kicked = copy.ball;
+  kicked.kick(kick.value1, kick.value2, copy.playerWithId(me));
+  copy.setBall(kicked);
+  copy.simulate(1, me);
+  return copy.relBall.pos.length();
+}
+
+void DribbleLearningTimer::standardFeatures(Situation const& situation, double dashPower, Features& features) {
   Vector const& relBall = situation.relBall.pos;
   double const deviation = ballVelocityDeviation(situation);
-  storeVariable(0, relBall.x);
-  storeVariable(1, std::fabs(relBall.y));
-  storeVariable(2, situation.ball.vel.length());
-  storeVariable(3, ownPlayer(situation).vel.length());
-  storeVariable(4, deviation == UNDEF_DOUBLE ? 360.0 : deviation);
-  storeVariable(5, RLInterface::ballVelDevCut(deviation));
-  storeVariable(6, relativeBallAfterDash(situation, constants.simulatedDashPower) - STANDARD_KICKABLE_AREA);
+  features[0] = relBall.x;
+  features[1] = std::fabs(relBall.y);
+  features[2] = situation.ball.vel.length();
+  features[3] = situation.playerWithId(Configuration::instance()->myId).vel.length();
+  features[4] = deviation == UNDEF_DOUBLE ? 360.0 : deviation;
+  features[5] = RLInterface::ballVelDevCut(deviation);
+  features[6] = relativeBallAfterDash(situation, dashPower) - STANDARD_KICKABLE_AREA;
+}
+
+void DribbleLearningTimer::computeVariables(Situation const& situation) {
+  Features features;
+  standardFeatures(situation, constants.simulatedDashPower, features);
+  storeFeatures(features);
 }
 
 bool DribbleLearningTimer::kickAllowed(Situation const& situation) const {
@@ -338,13 +353,7 @@ void DribbleLearningTimer::forecastDash(Situation const& situation) {
 
 void DribbleLearningTimer::forecastKick(Situation const& situation) {
   if (currentAction->type != KICK) return;
-  PLAYER_ID const me = Configuration::instance()->myId;
-  Situation copy(situation);
-  Ball kicked = copy.ball;
-  kicked.kick(currentAction->value1, currentAction->value2, copy.playerWithId(me));
-  copy.setBall(kicked);
-  copy.simulate(1, me);
-  if (copy.relBall.pos.length() > kickableAreaOf(copy)) ++simOutKick;
+  if (relativeBallAfterKick(situation, *currentAction) > kickableAreaOf(situation)) ++simOutKick;
 }
 
 void DribbleLearningTimer::takeAction() {

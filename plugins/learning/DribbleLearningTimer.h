@@ -78,8 +78,13 @@ public:
   double calculateReward() override;
   void finishEpisode() override;
 
-  // The State's variables from a situation.
+  typedef double Features[VARIABLE_COUNT];
+  // The State's variables from a situation: its features, clamped into the ranges.
   virtual void computeVariables(Situation const& situation);
+  // The standard learners' features of a situation, in the order of their
+  // variables: relBallX, relBallY, ballVelAbs, playerVelAbs, ballVelDevFull,
+  // ballVelDevCut, kickRangeDist (after a dash of that power).
+  static void standardFeatures(Situation const& situation, double dashPower, Features& features);
 
   virtual void printStatistics();
   virtual void removeUnusedActions(int threshold);
@@ -132,12 +137,14 @@ public:
   // The length of the relative ball after the own player dashed with that
   // power and the situation advanced one cycle.
   static double relativeBallAfterDash(Situation const& situation, double power);
+  // The same after the own player's kick.
+  static double relativeBallAfterKick(Situation const& situation, Action const& kick);
 
 protected:
   Situation const& newest() const;
   Player const& ownPlayer(Situation const& situation) const;
   double kickableAreaOf(Situation const& situation) const;
-  void storeVariable(int index, double value);
+  void storeFeatures(Features const& features);
 
   // Whether a kick may be sent in that situation.
   virtual bool kickAllowed(Situation const& situation) const;

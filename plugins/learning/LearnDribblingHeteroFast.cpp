@@ -35,7 +35,7 @@ DribbleLearningTimer::Constants const& LearnDribblingHeteroFast::learnerConstant
       -40.0,   // emptyActionReward
       5,       // dashRowCap
       0.0,     // minRewardedDashPower: relative, see dashReward
-      100.0,   // simulatedDashPower: as sent, see computeVariables
+      100.0,   // simulatedDashPower: as sent, see heteroFeatures
       true,    // dashMaxIsDash
       false,   // forecasts
       10,      // pruneThreshold
@@ -68,19 +68,25 @@ double LearnDribblingHeteroFast::speedScale(int type) {
   return types->getMaxDistAfterSteps(type, 3, 0.0) / standard;
 }
 
-// relBallX, relBallY, ballVelAbs, playerVelAbs, ballVelDev, kickRangeDist, heteroSpeedScale.
-void LearnDribblingHeteroFast::computeVariables(Situation const& situation) {
-  Player const& me = ownPlayer(situation);
-  double const area = kickableAreaOf(situation);
+void LearnDribblingHeteroFast::heteroFeatures(Situation const& situation, Features& features) {
+  PlayerTypes const* types = PlayerTypes::instance();
+  Player const& me = situation.playerWithId(Configuration::instance()->myId);
+  double const area = types->paramOfPlayer(PlayerTypes::KICKABLE_AREA, Configuration::instance()->myId);
   Vector const& relBall = situation.relBall.pos;
   double const deviation = ballVelocityDeviation(situation);
-  storeVariable(0, relBall.x / area);
-  storeVariable(1, std::fabs(relBall.y) / area);
-  storeVariable(2, situation.ball.vel.length());
-  storeVariable(3, me.vel.length());
-  storeVariable(4, deviation == UNDEF_DOUBLE ? 360.0 : deviation);
-  storeVariable(5, relativeBallAfterDash(situation, Skill::dashPowerForSend(me, 100.0)) - area);
-  storeVariable(6, speedScale(PlayerTypes::instance()->typeOfPlayer(me.id)));
+  features[0] = relBall.x / area;
+  features[1] = std::fabs(relBall.y) / area;
+  features[2] = situation.ball.vel.length();
+  features[3] = me.vel.length();
+  features[4] = deviation == UNDEF_DOUBLE ? 360.0 : deviation;
+  features[5] = relativeBallAfterDash(situation, Skill::dashPowerForSend(me, 100.0)) - area;
+  features[6] = speedScale(types->typeOfPlayer(Configuration::instance()->myId));
+}
+
+void LearnDribblingHeteroFast::computeVariables(Situation const& situation) {
+  Features features;
+  heteroFeatures(situation, features);
+  storeFeatures(features);
 }
 
 // An undefined relative ball has the largest double as its length.

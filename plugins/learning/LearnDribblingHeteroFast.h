@@ -20,6 +20,10 @@ public:
   static double speedScale(int type);
 
   void computeVariables(Situation const& situation) override;
+  // The features of a situation in the order of the variables: relBallX,
+  // relBallY, ballVelAbs, playerVelAbs, ballVelDev, kickRangeDist,
+  // heteroSpeedScale; distances in kickable areas of the own player's type.
+  static void heteroFeatures(Situation const& situation, Features& features);
 
   // The kickable area of the player's type at the start of the episode.
   double kickableArea;
