@@ -1,6 +1,7 @@
 #include "vantor/ActionTilings.h"
 
 #include <cfloat>
+#include <iterator>
 
 ActionTilings::ActionTilings(int nTilings, std::list<Types::TILINGS_VAR_STRUCT> const& vars)
     : Tilings(nTilings, vars), nActions(0) {}
@@ -29,6 +30,10 @@ void ActionTilings::accumulatingTraces(double value, int action) {
 
 void ActionTilings::replacingTraces(double value, int action) {
   if (!isAction(action)) return;
+  if (traceStorage == Types::SPARSE) {
+    replacingSparseTraces(value, action);
+    return;
+  }
   for (int tile : activeTiles) {
     if (tile == -1) continue;
     for (int a = 0; a < nActions; ++a) {
@@ -39,6 +44,22 @@ void ActionTilings::replacingTraces(double value, int action) {
         clearTrace(index);
       }
     }
+  }
+}
+
+// As above, but only the weights that carry a trace are visited: a weight's
+// tiling is its index modulo nTilings, its action the next digit.
+void ActionTilings::replacingSparseTraces(double value, int action) {
+  for (auto entry = traceMap.begin(); entry != traceMap.end();) {
+    std::int64_t const index = entry->first;
+    std::size_t const tiling = static_cast<std::size_t>(index % nTilings);
+    std::int64_t const traced = (index / nTilings) % nActions;
+    bool const atActiveTile = tiling < activeTiles.size() && activeTiles[tiling] != -1 &&
+                              index - traced * nTilings == activeTiles[tiling];
+    entry = atActiveTile && traced != action ? traceMap.erase(entry) : std::next(entry);
+  }
+  for (int tile : activeTiles) {
+    if (tile != -1) markTrace(tile + static_cast<std::int64_t>(action) * nTilings, value, false);
   }
 }
 

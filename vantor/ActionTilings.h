@@ -26,6 +26,7 @@ class ActionTilings : public Tilings {
 
  private:
   bool isAction(int action) const;
+  void replacingSparseTraces(double value, int action);
 };
 
 #endif

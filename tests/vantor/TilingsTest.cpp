@@ -298,6 +298,45 @@ TEST(TilingTraces, ReplacingClearsTheOtherActionsOfEveryActiveTile) {
   }
 }
 
+// Sparse traces are replaced by walking the traced weights, dense ones by
+// walking the active tiles: both must leave the same traces, also for tiles
+// that are no longer active and over two variables.
+TEST(TilingTraces, SparseAndDenseReplacingLeaveTheSameTraces) {
+  State state;
+  state.registerVariable("a", 0.0, 4.0);
+  state.registerVariable("b", -1.0, 1.0);
+  ActionTilings sparse(3, {{0, 0.5, Types::OPEN}, {1, 0.25, Types::WRAP_AROUND}});
+  ActionTilings dense(3, {{0, 0.5, Types::OPEN}, {1, 0.25, Types::WRAP_AROUND}});
+  sparse.create(&state, 4);
+  dense.create(&state, 4);
+  sparse.traceStorage = Types::SPARSE;
+  dense.traceStorage = Types::DENSE;
+  sparse.initEligibilityTraces();
+  dense.initEligibilityTraces();
+  double const steps[][3] = {{0.3, 0.9, 2},  {0.3, 0.9, 1},  {2.2, -0.4, 1}, {3.9, 0.0, 3}, {2.2, -0.4, 0},
+                             {0.3, 0.95, 2}, {9.0, 0.5, 1},  {-1.0, -2.0, 0}, {2.3, -0.45, 3}};
+  for (auto const& step : steps) {
+    static_cast<VarValuesDouble*>(state.variables[0])->value = step[0];
+    static_cast<VarValuesDouble*>(state.variables[1])->value = step[1];
+    int const action = static_cast<int>(step[2]);
+    for (ActionTilings* group : {&sparse, &dense}) {
+      group->activateTiles();
+      group->updateEligibilityTraces(0.9, 0.5);
+      group->replacingTraces(1.0, action);
+    }
+    std::vector<double> fromMap(dense.traceArray.size(), 0.0);
+    for (auto const& entry : sparse.traceMap) {
+      ASSERT_LT(static_cast<std::size_t>(entry.first), fromMap.size());
+      fromMap[static_cast<std::size_t>(entry.first)] = entry.second;
+    }
+    for (std::size_t i = 0; i < fromMap.size(); ++i) {
+      ASSERT_DOUBLE_EQ(fromMap[i], dense.traceArray[i]) << "weight " << i << " after " << step[0] << ", " << step[1];
+    }
+    // Cleared traces are gone from the map, not kept as zeros.
+    for (auto const& entry : sparse.traceMap) EXPECT_NE(entry.second, 0.0);
+  }
+}
+
 TEST(TilingTraces, StoredTilesGetTheUpdateWithoutTraces) {
   OneVariableGroup g(0.0, 10.0, 1.0, Types::BOUNDED, 5, 2);
   g.tilesFor(0.5);
