@@ -117,7 +117,6 @@ DribbleLearningTimer::DribbleLearningTimer(Constants const& learnerConstants, st
   actionFailures.assign(actionCount, 0);
   resetStatistics();
   tEpisodes = conf->tEpisodes;
-  pruneThreshold = constants.pruneThreshold;
   senseCycle();
 }
 
@@ -150,11 +149,7 @@ void DribbleLearningTimer::writeNewActionSet() const {
 // The actions read back from the file become the value function's.
 void DribbleLearningTimer::buildValueFunction() {
   std::vector<MetaAction const*> const actions = MetaAction::readMetaActionFile(maFile);
-  ActionTileCoding* tileCoding = DribbleLearnerData::newValueFunction(constants.learner, actions);
-  valueFunction = tileCoding;
-  rlState = tileCoding->state;
-  for (int i = 0; i < VARIABLE_COUNT; ++i) variableIds[i] = rlState->getVariableId(constants.variableNames[i]);
-  actionCount = static_cast<unsigned int>(valueFunction->nActions);
+  adoptValueFunction(DribbleLearnerData::newValueFunction(constants.learner, actions));
   std::cout << "number of actions = " << actionCount << std::endl;
 }
 
@@ -162,10 +157,8 @@ void DribbleLearningTimer::loadValueFunction() {
   ActionTileCoding* tileCoding = new ActionTileCoding(vfFile);
   valueFunction = tileCoding;
   if (tileCoding->loadFailed || tileCoding->state == nullptr) failSetUp("cannot load valueFunction " + vfFile);
-  valueFunction->storeEpisode = true;
-  rlState = tileCoding->state;
-  for (int i = 0; i < VARIABLE_COUNT; ++i) variableIds[i] = rlState->getVariableId(constants.variableNames[i]);
-  actionCount = static_cast<unsigned int>(valueFunction->nActions);
+  tileCoding->storeEpisode = true;
+  adoptValueFunction(tileCoding);
   std::cout << "ACTIONS = " << actionCount << std::endl;
 
   std::vector<MetaAction const*> const actions = MetaAction::readMetaActionFile(maFile);
@@ -176,6 +169,14 @@ void DribbleLearningTimer::loadValueFunction() {
               ") does not match to metaActionFile (" + std::to_string(read) + ")");
   }
   for (std::size_t i = 0; i < actions.size(); ++i) valueFunction->setAction(static_cast<int>(i), actions[i]);
+}
+
+// The learner owns it from here; its State's variables are found by name.
+void DribbleLearningTimer::adoptValueFunction(ActionTileCoding* tileCoding) {
+  valueFunction = tileCoding;
+  rlState = tileCoding->state;
+  for (int i = 0; i < VARIABLE_COUNT; ++i) variableIds[i] = rlState->getVariableId(constants.variableNames[i]);
+  actionCount = static_cast<unsigned int>(tileCoding->nActions);
 }
 
 void DribbleLearningTimer::resetStatistics() {

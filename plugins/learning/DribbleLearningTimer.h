@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class ActionTileCoding;
 class MetaAction;
 class Situation;
 class State;
@@ -164,6 +165,7 @@ private:
   void writeNewActionSet() const;
   void buildValueFunction();
   void loadValueFunction();
+  void adoptValueFunction(ActionTileCoding* tileCoding);
   // Senses the next cycle; without its "(think)" the learner stops as after SIGINT.
   bool senseCycle();
   void copyGroundTruthIntoHistory();
