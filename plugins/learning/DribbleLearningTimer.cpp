@@ -524,11 +524,14 @@ void DribbleLearningTimer::removeUnusedActions(int threshold) {
   int const counted = static_cast<int>(std::min(actionUses.size(), actionFailures.size()));
   for (int i = std::min(before, counted) - 1; i >= 1; --i) {
     if (actionUses[static_cast<std::size_t>(i)] - actionFailures[static_cast<std::size_t>(i)] > threshold) continue;
-    auto const* action = dynamic_cast<MetaAction const*>(valueFunction->actions[static_cast<std::size_t>(i)]);
+    AbstractAction const* removed = valueFunction->actions[static_cast<std::size_t>(i)];
+    auto const* action = dynamic_cast<MetaAction const*>(removed);
     std::cout << (constants.thresholdRemovalTexts ? "    - remove " : "remove Action: ");
     if (action != nullptr) std::cout << *action;
     std::cout << "\n";
+    // The value function lets go of the action without deleting it.
     valueFunction->unregisterAction(i);
+    delete removed;
   }
   actionCount = static_cast<unsigned int>(valueFunction->nActions);
   if (constants.thresholdRemovalTexts) {

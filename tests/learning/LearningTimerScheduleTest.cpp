@@ -269,7 +269,9 @@ TEST_F(LearningScheduleTest, PruningRemovesRarelySuccessfulActionsFromTheLastDow
 
 TEST_F(LearningScheduleTest, HeterogeneousLearnerRewritesItsActionsWhenDeleted) {
   auto learner = learnerWith<LearnDribblingHeteroFast>("dribbleHeteroFast.ma", actionLines(3));
+  AbstractAction const* removed = learner->valueFunction->actions[1];
   learner->valueFunction->unregisterAction(1);
+  delete removed;
   testing::internal::CaptureStdout();
   learner.reset();
   std::string const out = testing::internal::GetCapturedStdout();
