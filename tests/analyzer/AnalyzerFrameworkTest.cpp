@@ -318,8 +318,10 @@ std::vector<AnalyzerTemplate const*> slotsOf(AnalyzerManager const& m) {
 }
 
 // The analyzers whose passes compute and publish results; all others are placeholders.
+// The penalty striker computes only in the shoot-out modes, so it stays silent here.
 bool publishesResults(int id) {
-  return id == AnalyzerId::GOALIE_POSITION || id == AnalyzerId::INTERCEPT || id == AnalyzerId::MARK;
+  return id == AnalyzerId::GOALIE_POSITION || id == AnalyzerId::INTERCEPT || id == AnalyzerId::MARK ||
+         id == AnalyzerId::PENALTY_GOALIE;
 }
 
 TEST_F(AnalyzerFrameworkTest, ConstructorsSetTheirStartValuesAndNothingElse) {
@@ -430,6 +432,12 @@ TEST_F(RealAnalyzerPassTest, PassesPublishOnlyTheAnalyzersOwnResults) {
   auto const mark = [](AnalyzerPool const& p) {
     return resultRange(p, p.DynamicMarkOpponent, p.DynamicMarkUtilityStandard);
   };
+  auto const penaltyGoalie = [](AnalyzerPool const& p) {
+    return resultRange(p, p.GoaliePenaltyDefensePosition, p.GoaliePenaltyBehindGoalLinePosition);
+  };
+  auto const penaltyStriker = [](AnalyzerPool const& p) {
+    return resultRange(p, p.PenaltyExecutor, p.PenaltyDribbleTargetBack);
+  };
   Row const rows[] = {
       {AnalyzerId::GOALIE_POSITION, GOALIE, Vector(-50.0, 0.0), PLAY_ON, goaliePosition,
        [](AnalyzerPool const& p) { return p.GoaliePositionTarget.isDefined(); }},
@@ -440,6 +448,17 @@ TEST_F(RealAnalyzerPassTest, PassesPublishOnlyTheAnalyzersOwnResults) {
        [](AnalyzerPool const& p) { return p.StandardMarkOpponent == OPP; }},
       {AnalyzerId::MARK, DEF_MIDFIELD, Vector(-10.0, 0.0), PLAY_ON, mark,
        [](AnalyzerPool const&) { return true; }},
+      // The goalie analyzer computes in any play mode.
+      {AnalyzerId::PENALTY_GOALIE, GOALIE, Vector(-50.0, 0.0), PLAY_ON, penaltyGoalie,
+       [](AnalyzerPool const& p) { return p.GoaliePenaltyDefensePosition.isDefined(); }},
+      {AnalyzerId::PENALTY_GOALIE, GOALIE, Vector(-50.0, 0.0), PENALTY_SETUP_L, penaltyGoalie,
+       [](AnalyzerPool const& p) { return p.GoaliePenaltyBehindGoalLinePosition.isDefined(); }},
+      // The own set-up: the taker, the decisions and set positions of the taker.
+      {AnalyzerId::PENALTY_STRIKER, DEF_MIDFIELD, Vector(-10.0, 0.0), PENALTY_SETUP_L, penaltyStriker,
+       [](AnalyzerPool const& p) { return p.PenaltyExecutor == DEF_MIDFIELD && p.PenaltyKickTarget.isDefined(); }},
+      // Not the taker: only the taker is written.
+      {AnalyzerId::PENALTY_STRIKER, MATE2, Vector(-10.0, 0.0), PENALTY_SETUP_L, penaltyStriker,
+       [](AnalyzerPool const& p) { return p.PenaltyExecutor == MATE && !p.PenaltyKickTarget.isDefined(); }},
   };
   for (Row const& row : rows) {
     std::string const name =
@@ -451,8 +470,10 @@ TEST_F(RealAnalyzerPassTest, PassesPublishOnlyTheAnalyzersOwnResults) {
     std::vector<unsigned char> const started = imageOf(rowPool);
     Situation const s = scene(row.me, row.myPosition, row.mode);
     ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     manager->callAnalyzer(row.id, AnalyzerId::DELIBERATOR, s);
     manager->callAnalyzer(row.id, AnalyzerId::EXECUTOR, s);
+    ::testing::internal::GetCapturedStdout();
     ::testing::internal::GetCapturedStderr();
     AnalyzerTemplate const* const analyzer = slotsOf(*manager)[row.id - 1];
     EXPECT_EQ(analyzer->deliberatorCalls, 1) << name;
@@ -467,6 +488,12 @@ TEST_F(RealAnalyzerPassTest, PassesPublishOnlyTheAnalyzersOwnResults) {
     ::testing::internal::CaptureStdout();
     delete manager;
     ::testing::internal::GetCapturedStdout();
+    // The penalty analyzers' process-wide values as a new process has them.
+    PenaltyStrikerAnalyzer::orderBuilt = false;
+    PenaltyStrikerAnalyzer::readyCycles = PenaltyStrikerAnalyzer::takenCycles = 0;
+    PenaltyGoalieAnalyzer::defenceLineDistance = 12.0;
+    PenaltyGoalieAnalyzer::deepOpponentX = 40.0;
+    PenaltyGoalieAnalyzer::ballSideSign = 0.0;
   }
 }
 
