@@ -1,6 +1,7 @@
 #include "behavior/BasicOptionFactory.h"
 #include "plugins/actlets/CatchOption.h"
 #include "plugins/actlets/DribbleOption.h"
+#include "plugins/actlets/DribbleRLOption.h"
 #include "plugins/actlets/FreezeBallOption.h"
 #include "plugins/actlets/GoToOption.h"
 #include "plugins/actlets/HoldBallOption.h"
@@ -29,13 +30,10 @@ struct CatalogueEntry {
   VectorTargetId::TargetIdEnum targetId;
 };
 
-// The basic-option names of the catalogue, written out on their own. The learned
-// dribble "dribbleRL" is the fourteenth; it joins this list (and catalogue() below)
-// together with its option:
-//   "dribbleRL",
-std::set<std::string> const OPTION_NAMES = {"catch", "dribble", "freezeBall", "goTo", "holdBall",
-                                            "kick", "mark", "move", "scanField", "superFreeze",
-                                            "tackle", "turnTo", "wait"};
+// The fourteen basic-option names of the catalogue, written out on their own.
+std::set<std::string> const OPTION_NAMES = {"catch",    "dribble", "dribbleRL", "freezeBall", "goTo",
+                                            "holdBall", "kick",    "mark",      "move",       "scanField",
+                                            "superFreeze", "tackle", "turnTo", "wait"};
 
 template <typename Class>
 std::function<bool(BasicOption*)> classCheck() {
@@ -47,6 +45,7 @@ std::vector<CatalogueEntry> const& catalogue() {
   static std::vector<CatalogueEntry> const entries = {
       {"catch", classCheck<CatchOption>(), false, none},
       {"dribble", classCheck<DribbleOption>(), true, VectorTargetId::UNKNOWN},
+      {"dribbleRL", classCheck<DribbleRLOption>(), true, VectorTargetId::DRIBBLE_PATH},
       {"freezeBall", classCheck<FreezeBallOption>(), false, none},
       {"goTo", classCheck<GoToOption>(), true, VectorTargetId::UNKNOWN},
       {"holdBall", classCheck<HoldBallOption>(), false, none},
@@ -130,6 +129,17 @@ TEST(ActletLibrary, PlayerNeedsTheLibrary) {
       ProcessRunner::run("/usr/bin/readelf", {"-d", KIV_PLAYER_PATH}, {}, std::chrono::seconds(30));
   ASSERT_TRUE(result.exited) << result.describe();
   EXPECT_NE(result.out.find("Shared library: [libactlets.so]"), std::string::npos) << result.out;
+}
+
+// The learning plug-in's classes are found in the running program.
+TEST(ActletLibrary, LibraryNamesNoOtherLibrary) {
+  std::string const player = KIV_PLAYER_PATH;
+  std::string const library = player.substr(0, player.rfind('/')) + "/libactlets.so";
+  ProcessResult const result = ProcessRunner::run("/usr/bin/readelf", {"-d", library}, {}, std::chrono::seconds(30));
+  ASSERT_TRUE(result.exited) << result.describe();
+  for (char const* name : {"liblearning", "libconditions", "libVantor", "libtimer", "libxerces", "libboost"}) {
+    EXPECT_EQ(result.out.find(name), std::string::npos) << name << "\n" << result.out;
+  }
 }
 
 TEST(ActletLibrary, FactoryIsBuiltOnceBeforeTheBanner) {

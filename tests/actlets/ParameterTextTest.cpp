@@ -30,6 +30,7 @@ TEST_F(OptionParameterTextTest, UnknownParameterNamesWriteTheOptionsLine) {
       {"tackle", "ERROR: Unknown OptionParameterName: \"foo\" in TackleOption\n"},
       {"wait", "EE: Unknown OptionParameterName: \"foo\" in WaitOption.\n"},
       {"dribble", setParameterLine("unknown OptionParameterName: \"foo\" in DribbleOption")},
+      {"dribbleRL", setParameterLine("unknown OptionParameterName: \"foo\" in DribbleRLOption")},
       {"move", setParameterLine("unknown OptionParameterName: \"foo\" in MoveOption.")},
       {"turnTo", setParameterLine("unknown OptionParameterName: \"foo\" in TurnOption.")},
       {"scanField", setParameterLine("unknown OptionParameterName: \"foo\" in ScanFieldOption")},

@@ -24,6 +24,8 @@ TEST_F(SituationCopyTest, ExecuteLeavesTheCallersSituation) {
       {"move", {{"targetID", "FIXED"}, {"x", "-10"}, {"y", "5"}}},
       {"turnTo", {{"targetID", "FIXED"}, {"x", "-10"}, {"y", "5"}}},
       {"scanField", {}},
+      {"dribbleRL", {}},
+      {"dribbleRL", {{"dribbleType", "RL_SLOW"}}},
   };
   Situation s = situation(Vector(-20.0, 3.0), 30.0, Vector(-19.4, 3.2), Vector(0.3, -0.1));
   s.setPlayer(player(OPPONENT_7, Vector(-17.5, 4.0), 200.0));

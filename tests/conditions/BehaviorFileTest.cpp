@@ -159,7 +159,7 @@ TEST_F(BehaviorFileTest, EveryConditionAndBasicOptionLoadsThroughTheReader) {
   ASSERT_NE(outcome.behavior, nullptr) << outcome.thrown << outcome.err;
   EXPECT_EQ(outcome.err, "");
   EXPECT_THAT(outcome.out, MatchesRegex("(.|\n)*Parsing of all-names\\.xml successful  -  \\([0-9]+ elements\\) "
-                                        "\\(14 \\(13 basic-\\)options\\) \\(47 conditions\\)\n(.|\n)*"));
+                                        "\\(15 \\(14 basic-\\)options\\) \\(49 conditions\\)\n(.|\n)*"));
 
   auto const* play = dynamic_cast<ChoiceOption const*>(outcome.behavior->rootOption);
   ASSERT_NE(play, nullptr);
@@ -171,7 +171,7 @@ TEST_F(BehaviorFileTest, EveryConditionAndBasicOptionLoadsThroughTheReader) {
     optionNames.insert(option->name);
     collectNames(*option, names);
   }
-  EXPECT_EQ(optionNames.size(), 13u);
+  EXPECT_EQ(optionNames.size(), 14u);
   std::set<std::string> const distinct(names.begin(), names.end());
   std::set<std::string> const expected = {
       "not", "or", "and", "playMode", "playModeChanged", "initiative", "lastKicked", "random", "playerDiff",
@@ -179,7 +179,7 @@ TEST_F(BehaviorFileTest, EveryConditionAndBasicOptionLoadsThroughTheReader) {
       "kickPossible", "kickImpossible", "catchPossible", "penaltyLayOnPossible", "stamina", "playerId",
       "tackle", "offside", "objectPos", "objectVel", "reachedTarget", "TurnedToCondition"};
   EXPECT_EQ(distinct, expected);
-  EXPECT_EQ(names.size(), 47u);
+  EXPECT_EQ(names.size(), 49u);
 }
 
 TEST_F(BehaviorFileTest, NotYetBuiltConditionIsReportedAndAddsNothing) {
