@@ -167,7 +167,9 @@ TEST_F(PenaltyStrikerAnalyzerTest, BetterTypesKickFirstAndGoaliesLast) {
   std::ifstream in(fixturePath("synch/player-field.txt"));
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("< (player_type ", 0) == 0) ASSERT_TRUE(types->parsePlayerTypeMessage(line.substr(2)));
+    if (line.rfind("< (player_type ", 0) == 0) {
+      ASSERT_TRUE(types->parsePlayerTypeMessage(line.substr(2)));
+    }
   }
   auto const reach = [types](int type) {
     return types->params[PlayerTypes::KICKABLE_MARGIN][type] + types->getMaxDistAfterSteps(type, 15, 0.0);
