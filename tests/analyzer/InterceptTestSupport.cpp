@@ -4,34 +4,6 @@
 #include <cmath>
 #include <vector>
 
-void InterceptTest::SetUp() {
-  Log::instance()->playerNumber = 7;
-  conf = Configuration::instance();
-  conf->myId = FORWARD;
-  conf->playingSide = 0;
-  conf->maxPlayerCount = 22;
-  Math::instance();
-  types = PlayerTypes::instance();
-  TableData::initTables();
-}
-
-Player InterceptTest::makePlayer(PLAYER_ID id, Vector const& pos, double bodyDir, Vector const& vel, double stamina) {
-  confidence const sure(TIME, 0.0, 1.0);
-  return Player(id, pos, vel, bodyDir, bodyDir, pointToStruct(), UNDEF_PLAYER, 0, VIEW_NORMAL, VIEW_HIGH, stamina, 1.0,
-                1.0, false, sure, sure, sure, sure, sure, sure, sure, sure, true, true);
-}
-
-Ball InterceptTest::makeBall(Vector const& pos, Vector const& vel, double velReliability) {
-  return Ball(pos, vel, confidence(TIME, 0.0, 1.0), confidence(TIME, 0.0, velReliability));
-}
-
-Situation InterceptTest::situationWith(Player const& me, Ball const& ball, PLAY_MODE mode) const {
-  Situation s(TIME, TIME, mode);
-  s.setPlayer(me);
-  s.setBall(ball);
-  return s;
-}
-
 Vector InterceptTest::ballAfter(Ball const& ball, int k) {
   double const speed = ball.vel.length();
   int column = static_cast<int>(std::lrint(speed * 20.0));
@@ -68,8 +40,4 @@ bool InterceptTest::reachesBallInTime(Situation const& s, PLAYER_ID id, Vector c
   if (!(settled.distanceTo(point) <= margin + 0.05)) return false;
   ballOnly.simulate(steps, UNDEF_PLAYER);
   return ballOnly.ball.pos.distanceTo(point) <= 0.1;
-}
-
-std::unique_ptr<InterceptAnalyzer> InterceptTest::makeAnalyzer() {
-  return std::unique_ptr<InterceptAnalyzer>(new InterceptAnalyzer(pool, formation, worldModel));
 }

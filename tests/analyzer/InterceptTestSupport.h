@@ -1,63 +1,22 @@
 #ifndef KIV_TESTS_ANALYZER_INTERCEPTTESTSUPPORT_H
 #define KIV_TESTS_ANALYZER_INTERCEPTTESTSUPPORT_H
 
-#include "analyzer/AnalyzerPool.h"
 #include "analyzer/InterceptAnalyzer.h"
-#include "formation/Formation.h"
-#include "player/Configuration.h"
-#include "player/Log.h"
-#include "player/Math.h"
-#include "player/TableData.h"
-#include "player/Vector.h"
-#include "support/player/DefaultServerSettings.h"
-#include "support/player/ShippedFormation.h"
-#include "worldmodel/Ball.h"
-#include "worldmodel/Field.h"
-#include "worldmodel/Player.h"
-#include "worldmodel/PlayerTypes.h"
-#include "worldmodel/Situation.h"
+#include "tests/analyzer/AnalyzerTestSupport.h"
 #include "worldmodel/Skill.h"
-#include "worldmodel/WorldModel.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-// Default server parameters, every slot of player type 0, the own side left, error
-// lines for player 7; situations at time 100 in PLAY_ON, everything seen in cycle 100.
-class InterceptTest : public ::testing::Test {
+// The intercept searches' tests: the analyzer fixture with the ball's path and the
+// player's plans worked out on their own.
+class InterceptTest : public AnalyzerTest {
 protected:
-  static constexpr PLAYER_ID FORWARD = static_cast<PLAYER_ID>(21);      // #10
-  static constexpr PLAYER_ID DEFENDER = static_cast<PLAYER_ID>(13);     // #2
-  static constexpr PLAYER_ID DEF_MIDFIELD = static_cast<PLAYER_ID>(17); // #6
-  static constexpr PLAYER_ID OFF_MIDFIELD = static_cast<PLAYER_ID>(18); // #7
-  static constexpr PLAYER_ID GOALIE = static_cast<PLAYER_ID>(12);       // #1
-  static constexpr PLAYER_ID MATE = static_cast<PLAYER_ID>(19);
-  static constexpr PLAYER_ID MATE2 = static_cast<PLAYER_ID>(20);
-  static constexpr PLAYER_ID OPP = static_cast<PLAYER_ID>(3);
-  static constexpr PLAYER_ID OPP2 = static_cast<PLAYER_ID>(4);
-  static constexpr int TIME = 100;
-
-  void SetUp() override;
-
-  // The own id for the next searches.
-  void playAs(PLAYER_ID id) { conf->myId = id; }
-
-  static Player makePlayer(PLAYER_ID id, Vector const& pos, double bodyDir, Vector const& vel = Vector(0.0, 0.0),
-                           double stamina = 4000.0);
-  static Ball makeBall(Vector const& pos, Vector const& vel, double velReliability = 1.0);
-  // The own player and the ball.
-  Situation situationWith(Player const& me, Ball const& ball, PLAY_MODE mode = PLAY_ON) const;
-
   // The ball's point after k cycles from the ball tables, computed here on its own.
   static Vector ballAfter(Ball const& ball, int k);
   // Commands of goToTarget for a one-player copy of the situation (the ball as in it).
   static int planLength(Situation const& s, PLAYER_ID id, Vector const& target, double margin, double staminaLimit,
                         Skill::GOTO_BEHAVIOR behavior = Skill::NORMAL);
-  static double kickableArea() {
-    return PlayerTypes::instance()->params[PlayerTypes::KICKABLE_AREA][0];
-  }
   static double staminaReserve() {
     Configuration const* c = Configuration::instance();
     return c->recover_dec_thr * c->stamina_max + 1.0;
@@ -67,14 +26,7 @@ protected:
   // `margin` of where the ball is after `steps` cycles.
   static bool reachesBallInTime(Situation const& s, PLAYER_ID id, Vector const& point, double margin, int steps);
 
-  std::unique_ptr<InterceptAnalyzer> makeAnalyzer();
-
-  DefaultServerSettings settings;
-  Configuration* conf = nullptr;
-  PlayerTypes* types = nullptr;
-  Formation formation{shippedFormation()};
-  WorldModel worldModel;
-  AnalyzerPool pool;
+  std::unique_ptr<InterceptAnalyzer> makeAnalyzer() { return make<InterceptAnalyzer>(); }
 };
 
 #endif

@@ -1,0 +1,26 @@
+#ifndef KIV_BENCH_BENCHSCENE_H
+#define KIV_BENCH_BENCHSCENE_H
+
+#include "player/Vector.h"
+#include "server/ServerTypes.h"
+#include "worldmodel/Ball.h"
+#include "worldmodel/Situation.h"
+
+// What the analyzer benchmarks play on: the server defaults with every slot of
+// type 0 and a full field of 22 players (the formation: benchShippedFormation()).
+class BenchScene {
+public:
+  // Server defaults, the own side left, the field, the ball and player tables; once.
+  static void prepareModel();
+
+  // 22 players spread over the field between the x bounds (seeded, so every run
+  // sees the same field); the own player placed by the caller, everybody seen in
+  // cycle 100, at rest and with full stamina.
+  static Situation fullSituation(PLAYER_ID me, Vector const& myPos, double myBody, bool goalie, Ball const& ball,
+                                 double minX = -50.0, double maxX = 50.0);
+
+  // A ball seen in cycle 100 with sure position and velocity.
+  static Ball movingBall(Vector const& pos, Vector const& vel);
+};
+
+#endif
