@@ -8,4 +8,6 @@ GamePlayAnalyzer::GamePlayAnalyzer(AnalyzerPool& pool, Formation const& formatio
 
 GamePlayAnalyzer::~GamePlayAnalyzer() {}
 
-void GamePlayAnalyzer::deliberatorAnalyze(Situation const& /*situation*/) {}
+void GamePlayAnalyzer::deliberatorAnalyze(Situation const& situation) { calculateTackleData(situation); }
+
+void GamePlayAnalyzer::executorAnalyze(Situation const& situation) { calculateTackleData(situation); }

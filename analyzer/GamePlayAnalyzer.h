@@ -2,6 +2,9 @@
 #define KIV_ANALYZER_GAMEPLAYANALYZER_H
 
 #include "analyzer/AnalyzerTemplate.h"
+#include "player/Vector.h"
+
+class Player;
 
 // Classifies the game situation: offside lines, danger, tackling.
 class GamePlayAnalyzer : public AnalyzerTemplate {
@@ -10,6 +13,21 @@ public:
   ~GamePlayAnalyzer() override;
 
   void deliberatorAnalyze(Situation const& situation) override;
+  void executorAnalyze(Situation const& situation) override;
+
+  // The tackle chances of the own player and of the opponent at the ball, and the
+  // best of 36 tackle directions tried on copies of the situation.
+  void calculateTackleData(Situation const& situation);
+
+  // Success probability of a tackle by the player on the ball at `ball`, with the
+  // player's front along `reference` (degrees); 0 while its own tackle still holds it
+  // and for an undefined position or direction.
+  static double tackleProbability(Player const& player, Vector const& ball, double reference);
+
+private:
+  // The worth of the ball after a tackle that left it out of every player's reach;
+  // `trial` is the situation one cycle after the tackle.
+  double tackleDirectionValue(Situation& trial, Vector const& start, double myX) const;
 };
 
 #endif

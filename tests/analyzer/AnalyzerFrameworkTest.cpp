@@ -320,8 +320,21 @@ std::vector<AnalyzerTemplate const*> slotsOf(AnalyzerManager const& m) {
 // The analyzers whose passes compute and publish results; all others are placeholders.
 // The penalty striker computes only in the shoot-out modes, so it stays silent here.
 bool publishesResults(int id) {
-  return id == AnalyzerId::GOALIE_POSITION || id == AnalyzerId::INTERCEPT || id == AnalyzerId::MARK ||
-         id == AnalyzerId::PENALTY_GOALIE;
+  switch (id) {
+    case AnalyzerId::BREAK_THROUGH:
+    case AnalyzerId::BREAK_THROUGH_PASS:
+    case AnalyzerId::CLEAR_BALL:
+    case AnalyzerId::DRIBBLE:
+    case AnalyzerId::GAMEPLAY:
+    case AnalyzerId::GOALIE_POSITION:
+    case AnalyzerId::INTERCEPT:
+    case AnalyzerId::LEADING_PASS:
+    case AnalyzerId::MARK:
+    case AnalyzerId::PENALTY_GOALIE:
+      return true;
+    default:
+      return false;
+  }
 }
 
 TEST_F(AnalyzerFrameworkTest, ConstructorsSetTheirStartValuesAndNothingElse) {
@@ -438,7 +451,35 @@ TEST_F(RealAnalyzerPassTest, PassesPublishOnlyTheAnalyzersOwnResults) {
   auto const penaltyStriker = [](AnalyzerPool const& p) {
     return resultRange(p, p.PenaltyExecutor, p.PenaltyDribbleTargetBack);
   };
+  auto const leadingPass = [](AnalyzerPool const& p) {
+    return resultRange(p, p.LeadingPassReceiver, p.LeadingPassUtility);
+  };
+  auto const breakThrough = [](AnalyzerPool const& p) {
+    return resultRange(p, p.OffsideBreakThroughPosition, p.OffsideBreakThroughOpenPosition);
+  };
+  auto const breakThroughPass = [](AnalyzerPool const& p) {
+    return resultRange(p, p.BreakThroughPassTarget, p.BreakThroughPassUtility);
+  };
+  auto const clearBall = [](AnalyzerPool const& p) { return resultRange(p, p.ClearBallSafety, p.ClearBallTarget); };
+  auto const dribble = [](AnalyzerPool const& p) {
+    return resultRange(p, p.DribbleSafety, p.BackwardsDribbleActivation);
+  };
+  auto const tackle = [](AnalyzerPool const& p) { return resultRange(p, p.MyTackleProb, p.TackleUtility); };
   Row const rows[] = {
+      // The ball 0.5 m from the own player: the ball-holder analyzers compute.
+      {AnalyzerId::LEADING_PASS, FORWARD, Vector(-2.5, 0.0), PLAY_ON, leadingPass,
+       [](AnalyzerPool const& p) { return p.LeadingPassReceiver == FORWARD && p.LeadingPassTarget.isDefined(); }},
+      {AnalyzerId::BREAK_THROUGH, FORWARD, Vector(-2.5, 0.0), PLAY_ON, breakThrough,
+       [](AnalyzerPool const& p) { return p.OffsideBreakThroughPosition.isDefined(); }},
+      // No receiver ahead: the reset results.
+      {AnalyzerId::BREAK_THROUGH_PASS, FORWARD, Vector(-2.5, 0.0), PLAY_ON, breakThroughPass,
+       [](AnalyzerPool const& p) { return !p.BreakThroughPassTarget.isDefined() && p.BreakThroughPassEndVel == 0.0; }},
+      {AnalyzerId::CLEAR_BALL, DEFENDER, Vector(-2.5, 0.0), PLAY_ON, clearBall,
+       [](AnalyzerPool const& p) { return p.ClearBallTarget.isDefined() && p.ClearBallSafety > 0.0; }},
+      {AnalyzerId::DRIBBLE, FORWARD, Vector(-2.5, 0.0), PLAY_ON, dribble,
+       [](AnalyzerPool const& p) { return p.DribbleSafety > 0.0 && p.BackwardsDribbleActivation == 1.0; }},
+      {AnalyzerId::GAMEPLAY, FORWARD, Vector(-2.5, 0.0), PLAY_ON, tackle,
+       [](AnalyzerPool const& p) { return p.MyTackleProb > 0.9 && p.TackleUtility == p.MyTackleProb; }},
       {AnalyzerId::GOALIE_POSITION, GOALIE, Vector(-50.0, 0.0), PLAY_ON, goaliePosition,
        [](AnalyzerPool const& p) { return p.GoaliePositionTarget.isDefined(); }},
       {AnalyzerId::INTERCEPT, FORWARD, Vector(-10.0, 0.0), PLAY_ON, intercept,

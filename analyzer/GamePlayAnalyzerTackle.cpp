@@ -1,0 +1,131 @@
+// Tackle evaluation of GamePlayAnalyzer.
+#include "analyzer/AnalyzerPool.h"
+#include "analyzer/FieldBorderRay.h"
+#include "analyzer/GamePlayAnalyzer.h"
+#include "player/Configuration.h"
+#include "player/Math.h"
+#include "worldmodel/Field.h"
+#include "worldmodel/PlayerTypes.h"
+#include "worldmodel/Situation.h"
+#include "worldmodel/Skill.h"
+#include "worldmodel/SkillGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The direction search runs from this success probability on (strictly above).
+double const SEARCH_PROBABILITY = 0.001;
+// Tackle directions tried, relative to the body.
+int const DIRECTIONS = 36;
+double const DIRECTION_STEP = 10.0;
+// A tackled ball must end this far beyond a player's kickable area.
+double const REACH_MARGIN = 0.2;
+// Below this x the own player defends its goal.
+double const DEFENSIVE_THIRD_X = -30.0;
+// A body direction this reliable is the opponent's front.
+double const RELIABLE_BODY_DIR = 0.7;
+
+double limited(double value, double low, double high) { return std::max(low, std::min(high, value)); }
+
+// One term of a tackle's failure: (|component| / limit)^exponent. A component of 0
+// adds nothing, also over a zero limit; any other component over a zero limit fails
+// the tackle by itself.
+double failureTerm(double component, double limit, double exponent) {
+  if (component == 0.0) return 0.0;
+  if (limit == 0.0) return 1.0;
+  return std::pow(std::fabs(component) / limit, exponent);
+}
+
+double kickableAreaOf(Player const& player) {
+  return PlayerTypes::instance()->paramOfPlayer(PlayerTypes::KICKABLE_AREA, player.id);
+}
+
+// The nearest point of the own goal mouth.
+Vector nearestInOwnGoal(Vector const& point) {
+  Vector const* flags = Field::theFlagPositions;
+  return Vector(flags[12].x, limited(point.y, flags[16].y, flags[15].y));
+}
+
+}  // namespace
+
+double GamePlayAnalyzer::tackleProbability(Player const& player, Vector const& ball, double reference) {
+  Vector const relative = ball - player.pos;
+  if (!relative.isDefined() || reference == UNDEF_DOUBLE) return 0.0;
+  if (player.tackleTimer > 0) return 0.0;
+  Configuration const* conf = Configuration::instance();
+  Math const* math = Math::instance();
+  double const r = relative.length();
+  double const theta = SkillGeometry::direction(relative) - reference;
+  double const ahead = r * math->cosDeg(theta);
+  double const left = r * math->sinDeg(theta);
+  double const reach = ahead <= 0.0 ? conf->tackle_back_dist : conf->tackle_dist;
+  double const fail = failureTerm(ahead, reach, conf->tackle_exponent) +
+                      failureTerm(left, conf->tackle_width, conf->tackle_exponent);
+  return std::max(0.0, 1.0 - fail);
+}
+
+void GamePlayAnalyzer::calculateTackleData(Situation const& situation) {
+  PLAYER_ID const myId = Configuration::instance()->myId;
+  Situation const copy(situation);
+  Player const& me = copy.playerWithId(myId);
+  pool.MyTackleProb = tackleProbability(me, copy.ball.pos, me.bodyDir);
+
+  // The opponent's front: its body when that is known well, else it faces the ball.
+  Player const& opponent = copy.nearestOpponentRestingBall();
+  double opponentProb = 0.0;
+  if (opponent.pos.isDefined()) {
+    double const front = opponent.bodyDirConf.reliability > RELIABLE_BODY_DIR
+                             ? opponent.bodyDir
+                             : SkillGeometry::direction(copy.ball.pos - opponent.pos);
+    opponentProb = tackleProbability(opponent, copy.ball.pos, front);
+  }
+  pool.OpponentTackleProb = opponentProb;
+
+  if (pool.MyTackleProb > SEARCH_PROBABILITY) {
+    double best = -10.0;
+    double bestDir = 0.0;
+    for (int k = 0; k < DIRECTIONS; ++k) {
+      double const direction = DIRECTION_STEP * k;
+      Situation trial(situation);
+      Vector const start = trial.ball.pos;
+      Skill::simpleTackle(trial, myId, direction);
+      Vector const after = trial.ball.pos;
+      Player const& mate = trial.nearestPlayer(OWN_TEAM);
+      Player const& rival = trial.nearestOpponentRestingBall();
+      double const mateRoom = after.distanceTo(mate.pos) - kickableAreaOf(mate);
+      double const rivalRoom = after.distanceTo(rival.pos) - kickableAreaOf(rival);
+      // Only a ball out of both players' reach counts.
+      if (!(mateRoom >= REACH_MARGIN && rivalRoom >= REACH_MARGIN)) continue;
+      double const margin = limited(0.5 * std::min(rivalRoom, mateRoom), 0.0, 1.0);
+      double const v = margin * tackleDirectionValue(trial, start, me.pos.x);
+      if (v > best) {
+        best = v;
+        bestDir = direction;
+      }
+    }
+    pool.TackleAngle = bestDir;
+  }
+  pool.TackleAngle = SkillGeometry::angle180(pool.TackleAngle);
+  pool.TackleUtility = pool.MyTackleProb;
+}
+
+double GamePlayAnalyzer::tackleDirectionValue(Situation& trial, Vector const& start, double myX) const {
+  Vector const* flags = Field::theFlagPositions;
+  Vector const border = FieldBorderRay::borderPoint(start, SkillGeometry::direction(trial.ball.vel));
+  if (myX >= DEFENSIVE_THIRD_X) {
+    trial.simulate(3, UNDEF_PLAYER);
+    // Close in front of their goal and heading between the posts: the nearer the goal, the better.
+    if (border.x > 50.0 && std::fabs(border.y) < std::fabs(flags[17].y) && start.x > 40.0)
+      return std::max(0.0, (10.0 - (flags[13].x - trial.ball.pos.x)) * 0.1);
+    trial.estimateStepsToBall();
+    return limited(0.1 * trial.steps[Situation::NEAREST_OPPONENT], 0.0, 1.0);
+  }
+  // Into or close by the own goal.
+  if (border.x < -50.0 && std::fabs(border.y) < std::fabs(flags[15].y) + 2.0) return 0.0;
+  trial.simulate(4, UNDEF_PLAYER);
+  double const before = start.distanceTo(nearestInOwnGoal(start));
+  double const later = trial.ball.pos.distanceTo(nearestInOwnGoal(trial.ball.pos));
+  return std::min(1.0, 0.1 * (later - before));
+}
