@@ -9,7 +9,7 @@
 // What the analyzer benchmarks play on: the server defaults with every slot of
 // type 0 and a full field of 22 players (the formation: benchShippedFormation()).
 class BenchScene {
-public:
+ public:
   // Server defaults, the own side left, the field, the ball and player tables; once.
   static void prepareModel();
 

@@ -158,6 +158,7 @@ PlayerTypes::PlayerTypes()
       typeOfSlot{},
       params{},
       playerDistTable{},
+      maxReachWithin{},
       stepsForDistTable{},
       maxVel{},
       decaySum{},
@@ -300,6 +301,13 @@ void PlayerTypes::generateTables(int type) {
     generatePlayerDistTable(type, staminaLevel[level], playerDistTable[level]);
   for (int level = 0; level < STAMINA_LEVELS; ++level)
     generateStepsForDistTable(type, staminaLevel[level], stepsForDistTable[level]);
+  double farthest = 0.0;
+  for (int steps = 0; steps <= MAX_STEPS; ++steps) {
+    for (int level = 0; level < STAMINA_LEVELS; ++level)
+      for (int column = 0; column < SPEED_COLUMNS; ++column)
+        farthest = std::max(farthest, playerDistTable[level][type][steps][column]);
+    maxReachWithin[type][steps] = farthest;
+  }
 }
 
 namespace {

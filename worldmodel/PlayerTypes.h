@@ -104,6 +104,9 @@ public:
   int typeOfSlot[SLOT_COUNT];
   double params[PARAM_COUNT][TYPE_COUNT];
   double playerDistTable[STAMINA_LEVELS][TYPE_COUNT][MAX_STEPS + 1][SPEED_COLUMNS];
+  // [type][n]: the farthest entry of the type's three distance tables within n steps,
+  // over every start speed; filled with them by generateTables.
+  double maxReachWithin[TYPE_COUNT][MAX_STEPS + 1];
   int stepsForDistTable[STAMINA_LEVELS][TYPE_COUNT][MAX_DISTANCE + 1];
   double maxVel[TYPE_COUNT];
   double decaySum[TYPE_COUNT][DECAY_SUM_COUNT];

@@ -2,6 +2,7 @@
 
 #include "player/Configuration.h"
 #include "player/Log.h"
+#include "player/Math.h"
 #include "player/TableData.h"
 #include "server/Action.h"
 #include "worldmodel/Field.h"
@@ -491,6 +492,10 @@ struct Chaser {
   double decay;
   double restDist;    // distance to the resting ball
   double (PlayerTypes::*reach)(int, int, double) const;
+  double const* farthest;  // the type's largest reach within n steps, by n
+  bool useVel;        // the velocity is known well enough to start from
+  double velAngle;    // its direction, when used
+  double turnWeight;  // its length + 1.1, when used
 };
 
 }  // namespace
@@ -556,6 +561,10 @@ void Situation::estimateStepsToBall() const {
       else
         c.reach = &PlayerTypes::getAverageDistAfterSteps;
     }
+    c.farthest = types->maxReachWithin[c.type];
+    c.useVel = p.velConf.reliability > 0.8 && p.vel.isDefined();
+    c.velAngle = c.useVel ? p.vel.angle() : 0.0;
+    c.turnWeight = c.useVel ? p.vel.length() + 1.1 : 0.0;
     if (c.teammate) ++mates; else ++others;
     if (c.own) {
       ownPending = true;
@@ -576,10 +585,15 @@ void Situation::estimateStepsToBall() const {
   int speedColumn = static_cast<int>(std::lrint(20.0 * speed));
   if (speedColumn <= 0) speedColumn = 0;
   else if (speedColumn > TableData::SPEED_COLUMNS - 2) speedColumn = TableData::SPEED_COLUMNS - 1;
+  // The polar steps of the path, with the direction's cosine and sine read once.
+  Math const* math = Math::instance();
+  double const cosine = math->cosDeg(direction);
+  double const sine = math->sinDeg(direction);
   bool stopped = false;
   for (int k = 1; k <= BALL_PATH_CYCLES; ++k) {
     if (!stopped) {
-      path[k] = start + polar(TableData::ballDistTable[k][speedColumn], direction);
+      double const covered = TableData::ballDistTable[k][speedColumn];
+      path[k] = start + Vector(covered * cosine, covered * sine);
       stopped = std::fabs(path[k].x) > Field::theFieldLength / 2.0 || std::fabs(path[k].y) > Field::theFieldWidth / 2.0;
     }
     if (stopped) path[k] = path[k - 1];
@@ -589,17 +603,28 @@ void Situation::estimateStepsToBall() const {
     for (Chaser const& c : chasers) {
       Player const& p = *c.player;
       if (!(p.tackleTimer <= j)) continue;
+      // A player that can no longer change the cache is not looked at.
+      if (c.teammate) {
+        if (needMates <= 0 || c.index == nearestTeammateIndex) continue;
+      } else if (needRest <= 0 && (needOpps <= 0 || c.index == nearestOpponentIndex)) {
+        continue;
+      }
       Vector const d = path[j] - p.pos;
       double const dist = d.length();
+      double const margin = c.teammate ? 0.1 : -0.2;
+      // No start speed or turn gets a player farther than its table's largest reach.
+      double const farthest = c.farthest[std::max(0, j - p.tackleTimer)];
+      bool const mayRest = !c.teammate && needRest > 0 && farthest > c.restDist - c.radius - 1.0;
+      if (!mayRest && !(farthest > dist - c.radius + margin)) continue;
 
       double startSpeed = 0.0;
       int turns = 0;
-      if (p.velConf.reliability > 0.8 && p.vel.isDefined()) {
+      if (c.useVel) {
         startSpeed = dist > 0.0 ? (d.x * p.vel.x + d.y * p.vel.y) / dist : 0.0;
-        double angle = normalizeAngle(d.angle() - p.vel.angle());
-        if (angle >= 180.0) angle = 360.0 - angle;
         if (dist >= 1.2) {
-          double const w = p.vel.length() + 1.1;
+          double angle = normalizeAngle(d.angle() - c.velAngle);
+          if (angle >= 180.0) angle = 360.0 - angle;
+          double const w = c.turnWeight;
           if (angle * w >= 160.0) {
             turns = 2;
             startSpeed *= c.decay * c.decay;
@@ -621,7 +646,6 @@ void Situation::estimateStepsToBall() const {
         needRest = 0;
       }
 
-      double const margin = c.teammate ? 0.1 : -0.2;
       if (!((types->*c.reach)(c.type, std::max(0, j - turns - p.tackleTimer), startSpeed) > dist - c.radius + margin))
         continue;
 
