@@ -54,6 +54,10 @@ void ClearBallAnalyzer::deliberatorAnalyze(Situation const& situation) {
 
 void ClearBallAnalyzer::executorAnalyze(Situation const& situation) { deliberatorAnalyze(situation); }
 
+double ClearBallAnalyzer::clearanceSafety(double clearance) {
+  return clearance < SAFE_CLEARANCE ? 5.0 / (30.0 - clearance) : 1.0;
+}
+
 void ClearBallAnalyzer::calculate(Situation const& situation) {
   PLAYER_ID const myId = Configuration::instance()->myId;
   Vector const position = situation.playerWithId(myId).pos;
@@ -125,6 +129,6 @@ void ClearBallAnalyzer::calculate(Situation const& situation) {
   } else {
     target = position + SkillGeometry::polar(THROUGH_GOAL_DISTANCE, direction);
   }
-  pool.ClearBallSafety = clearance < SAFE_CLEARANCE ? 5.0 / (30.0 - clearance) : 1.0;
+  pool.ClearBallSafety = clearanceSafety(clearance);
   pool.ClearBallTarget = target;
 }

@@ -19,6 +19,9 @@ public:
   void executorAnalyze(Situation const& situation) override;
 
   void calculate(Situation const& situation);
+  // The safety of a clearance through a gap of `clearance` degrees: 5 / (30 - W)
+  // below 25 degrees, 1 from there on (and for an undefined gap).
+  static double clearanceSafety(double clearance);
 
   // Players by the direction in which they are seen from myPos, [0, 360).
   struct AngleFromMyself {

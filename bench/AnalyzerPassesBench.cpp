@@ -89,7 +89,7 @@ BENCHMARK(BM_BreakThroughDeliberator)->Unit(benchmark::kMillisecond);
 // The ball holder 10 m behind the progressive offside line, three team mates in
 // front of it and the opponents' defence around the line.
 void BM_BreakThroughPassDeliberator(benchmark::State& state) {
-  Situation s = atTheBall(kForward, Vector(18.0, 0.0), 0.0, 15.0, 45.0);
+  Situation s = atTheBall(kForward, Vector(18.0, 0.0), 0.0, -50.0, 50.0);
   s.setPlayer(placed(static_cast<PLAYER_ID>(18), Vector(25.0, 15.0), 0.0));
   s.setPlayer(placed(static_cast<PLAYER_ID>(22), Vector(26.0, -2.0), 0.0));
   s.setPlayer(placed(static_cast<PLAYER_ID>(19), Vector(24.0, -16.0), 0.0));
