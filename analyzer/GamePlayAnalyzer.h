@@ -23,10 +23,11 @@ public:
   // player's front along `reference` (degrees); 0 while its own tackle still holds it
   // and for an undefined position or direction.
   static double tackleProbability(Player const& player, Vector const& ball, double reference);
-
-private:
-  // The worth of the ball after a tackle that left it out of every player's reach;
-  // `trial` is the situation one cycle after the tackle.
+  // The worth of a tackled ball (before the reach margin), from where it lay (`start`);
+  // `trial` is the situation one cycle after the tackle and is advanced further. From
+  // x = -30 on (the own player's x): towards their goal from close range the nearer
+  // it ends, otherwise the opponents' steps to it; below: 0 into or close by the own
+  // goal, otherwise the distance it gains from the goal mouth.
   double tackleDirectionValue(Situation& trial, Vector const& start, double myX) const;
 };
 

@@ -1,0 +1,217 @@
+// The tackle evaluation of the game-play analyzer: the two tackle probabilities and
+// the choice of the tackle direction from 36 tries on copies of the situation.
+#include "analyzer/GamePlayAnalyzer.h"
+#include "support/ErrorOutput.h"
+#include "tests/analyzer/AnalyzerTestSupport.h"
+#include "worldmodel/Skill.h"
+#include "worldmodel/SkillGeometry.h"
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 1 - 0.5^6: the ball at half the tackle distance straight ahead.
+double const HALF_REACH_PROB = 0.984375;
+
+class TackleEvaluationTest : public AnalyzerTest {
+protected:
+  // The own forward at `me` with its body along `body` and the ball at `ball`, at rest.
+  Situation scene(Vector const& me, double body, Vector const& ball) const {
+    return situationWith(makePlayer(FORWARD, me, body), makeBall(ball, Vector(0.0, 0.0)));
+  }
+
+  void evaluate(Situation const& s) { make<GamePlayAnalyzer>()->calculateTackleData(s); }
+
+  // The situation one cycle after the own player's tackle in `direction`.
+  static Situation tackled(Situation const& s, double direction) {
+    Situation trial(s);
+    Skill::simpleTackle(trial, FORWARD, direction);
+    return trial;
+  }
+};
+
+TEST_F(TackleEvaluationTest, ProbabilityFromTheBallInThePlayersFrame) {
+  struct Row {
+    char const* name;
+    Vector ball;  // the player at the origin, front along +x
+    double backDist;
+    double width;
+    int tackleTimer;
+    double prob;
+  };
+  Row const rows[] = {
+      {"half the reach ahead", Vector(1.0, 0.0), 0.0, 1.25, 0, HALF_REACH_PROB},
+      {"at the reach", Vector(2.0, 0.0), 0.0, 1.25, 0, 0.0},
+      {"half the width to the left", Vector(0.0, 0.625), 0.0, 1.25, 0, HALF_REACH_PROB},
+      {"behind, no back reach", Vector(-0.5, 0.0), 0.0, 1.25, 0, 0.0},
+      {"behind, back reach 1", Vector(-0.5, 0.0), 1.0, 1.25, 0, HALF_REACH_PROB},
+      // Components of 0 add nothing, also over a zero reach or width.
+      {"on the player", Vector(0.0, 0.0), 0.0, 1.25, 0, 1.0},
+      {"ahead with no width", Vector(1.0, 0.0), 0.0, 0.0, 0, HALF_REACH_PROB},
+      {"beside with no width", Vector(1.0, 0.1), 0.0, 0.0, 0, 0.0},
+      {"own tackle still holds", Vector(1.0, 0.0), 0.0, 1.25, 1, 0.0},
+  };
+  for (Row const& row : rows) {
+    conf->tackle_back_dist = row.backDist;
+    conf->tackle_width = row.width;
+    Player p = makePlayer(FORWARD, Vector(0.0, 0.0), 0.0);
+    p.tackleTimer = row.tackleTimer;
+    double const prob = GamePlayAnalyzer::tackleProbability(p, row.ball, 0.0);
+    EXPECT_FALSE(std::isnan(prob)) << row.name;
+    EXPECT_NEAR(prob, row.prob, 1e-12) << row.name;
+  }
+  // The front turns the frame: the ball 1 m to the left is ahead of a player facing 90.
+  EXPECT_NEAR(GamePlayAnalyzer::tackleProbability(makePlayer(FORWARD, Vector(3.0, 3.0), 0.0), Vector(3.0, 4.0), 90.0),
+              HALF_REACH_PROB, 1e-9);
+  EXPECT_EQ(GamePlayAnalyzer::tackleProbability(Situation::theUndefPlayer, Vector(0.0, 0.0), 0.0), 0.0);
+  EXPECT_EQ(GamePlayAnalyzer::tackleProbability(makePlayer(FORWARD, Vector(0.0, 0.0), 0.0), Vector(), 0.0), 0.0);
+  EXPECT_EQ(GamePlayAnalyzer::tackleProbability(makePlayer(FORWARD, Vector(0.0, 0.0), 0.0), Vector(1.0, 0.0),
+                                                UNDEF_DOUBLE),
+            0.0);
+}
+
+TEST_F(TackleEvaluationTest, OwnProbabilityIsTheUtilityAndTheAngleAMultipleOf10) {
+  evaluate(scene(Vector(0.0, 0.0), 0.0, Vector(1.0, 0.0)));
+  EXPECT_DOUBLE_EQ(pool.MyTackleProb, HALF_REACH_PROB);
+  EXPECT_EQ(pool.TackleUtility, pool.MyTackleProb);
+  EXPECT_EQ(pool.OpponentTackleProb, 0.0);
+  EXPECT_EQ(std::fmod(pool.TackleAngle + 360.0, 10.0), 0.0);
+
+  // The ball on the own position: both terms 0 with the recorded back reach of 0.
+  evaluate(scene(Vector(5.0, 5.0), 30.0, Vector(5.0, 5.0)));
+  EXPECT_EQ(pool.MyTackleProb, 1.0);
+  // The ball behind: no back reach.
+  evaluate(scene(Vector(5.0, 5.0), 0.0, Vector(4.5, 5.0)));
+  EXPECT_EQ(pool.MyTackleProb, 0.0);
+  EXPECT_EQ(pool.TackleUtility, 0.0);
+}
+
+TEST_F(TackleEvaluationTest, WithoutAChanceOnlyTheOldAngleIsNormalised) {
+  Situation s = scene(Vector(0.0, 0.0), 0.0, Vector(1.0, 0.0));
+  Player me = s.playerWithId(FORWARD);
+  me.tackleTimer = 1;
+  s.setPlayer(me);
+  pool.TackleAngle = 270.0;
+  evaluate(s);
+  EXPECT_EQ(pool.MyTackleProb, 0.0);
+  EXPECT_EQ(pool.TackleUtility, 0.0);
+  EXPECT_EQ(pool.TackleAngle, -90.0);
+}
+
+TEST_F(TackleEvaluationTest, OpponentFacesTheBallUnlessItsBodyIsKnownWell) {
+  struct Row {
+    char const* name;
+    double body;
+    double bodyReliability;
+    double prob;
+  };
+  Row const rows[] = {
+      {"facing the ball", 180.0, 1.0, HALF_REACH_PROB},
+      {"known to face away", 0.0, 0.71, 0.0},
+      {"facing away, not known well", 0.0, 0.7, HALF_REACH_PROB},
+  };
+  for (Row const& row : rows) {
+    Situation s = scene(Vector(0.0, 0.0), 0.0, Vector(1.0, 0.0));
+    Player opponent = makePlayer(OPP, Vector(2.0, 0.0), row.body);
+    opponent.bodyDirConf.reliability = row.bodyReliability;
+    s.setPlayer(opponent);
+    // A second opponent farther from the ball takes no part.
+    s.setPlayer(makePlayer(OPP2, Vector(8.0, 0.0), 180.0));
+    evaluate(s);
+    EXPECT_NEAR(pool.OpponentTackleProb, row.prob, 1e-9) << row.name;
+  }
+}
+
+TEST_F(TackleEvaluationTest, WithoutAnyOpponentTheirChanceIsZeroAndNothingIsReported) {
+  std::string const errors = stderrOf([&] { evaluate(scene(Vector(0.0, 0.0), 0.0, Vector(1.0, 0.0))); });
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(pool.OpponentTackleProb, 0.0);
+}
+
+TEST_F(TackleEvaluationTest, TheAngleAlwaysLiesIn180To170InStepsOf10) {
+  std::mt19937 random(29);
+  std::uniform_real_distribution<double> x(-50.0, 50.0);
+  std::uniform_real_distribution<double> y(-32.0, 32.0);
+  std::uniform_real_distribution<double> angle(0.0, 360.0);
+  std::uniform_real_distribution<double> near(-4.0, 4.0);
+  for (int round = 0; round < 40; ++round) {
+    Vector const me(x(random), y(random));
+    double const body = angle(random);
+    Situation s = scene(me, body, me + SkillGeometry::polar(0.3 + 1.2 * (round % 3) / 2.0, body + near(random) * 5.0));
+    for (int k = 0; k < 6; ++k) {
+      s.setPlayer(makePlayer(static_cast<PLAYER_ID>(k), me + Vector(near(random), near(random)), angle(random)));
+      s.setPlayer(makePlayer(static_cast<PLAYER_ID>(13 + k), me + Vector(3.0 * near(random), near(random)), 0.0));
+    }
+    std::string const errors = stderrOf([&] { evaluate(s); });
+    std::string const name = "round " + std::to_string(round);
+    EXPECT_EQ(errors, "") << name;
+    EXPECT_GE(pool.TackleAngle, -180.0) << name;
+    EXPECT_LE(pool.TackleAngle, 170.0) << name;
+    EXPECT_EQ(std::fmod(pool.TackleAngle + 360.0, 10.0), 0.0) << name << ": " << pool.TackleAngle;
+    EXPECT_FALSE(std::isnan(pool.MyTackleProb) || std::isnan(pool.OpponentTackleProb)) << name;
+  }
+}
+
+TEST_F(TackleEvaluationTest, TheFirstOfTheBestDirectionsIsTaken) {
+  // Nobody to get the ball: every try that leaves it out of reach is worth the most
+  // (1), and the first of them, straight on, is kept.
+  pool.TackleAngle = 120.0;
+  evaluate(scene(Vector(0.0, 0.0), 0.0, Vector(1.0, 0.0)));
+  EXPECT_EQ(pool.TackleAngle, 0.0);
+  // An opponent on that line gets to the ball soon: another direction is better.
+  Situation s = scene(Vector(0.0, 0.0), 0.0, Vector(1.0, 0.0));
+  s.setPlayer(makePlayer(OPP, Vector(12.0, 0.0), 180.0));
+  evaluate(s);
+  EXPECT_NE(pool.TackleAngle, 0.0);
+}
+
+TEST_F(TackleEvaluationTest, WhenNoTackleGetsTheBallOutOfReachTheAngleIs0) {
+  // Without tackle power the ball stays at the own player's feet in every try.
+  conf->max_tackle_power = 0.0;
+  conf->max_back_tackle_power = 0.0;
+  pool.TackleAngle = 90.0;
+  evaluate(scene(Vector(0.0, 0.0), 0.0, Vector(1.0, 0.0)));
+  EXPECT_GT(pool.MyTackleProb, 0.9);
+  EXPECT_EQ(pool.TackleAngle, 0.0);
+}
+
+TEST_F(TackleEvaluationTest, DirectionValues) {
+  auto analyzer = make<GamePlayAnalyzer>();
+  struct Row {
+    char const* name;
+    Vector me;
+    double body;
+    double direction;  // of the tackle, relative to the body
+    double low;
+    double high;
+  };
+  Row const rows[] = {
+      // Defending (below x = -30): into or close by the own goal is worth nothing.
+      {"into the own goal", Vector(-45.0, 0.0), 180.0, 0.0, 0.0, 0.0},
+      {"within 2 m of the post's y", Vector(-45.0, 8.5), 180.0, 0.0, 0.0, 0.0},
+      {"beyond that, towards the goal line", Vector(-45.0, 9.5), 180.0, 0.0, -1.0, -1e-9},
+      {"10 m or more away from the goal mouth", Vector(-45.0, 0.0), 0.0, 0.0, 1.0, 1.0},
+      {"a weaker tackle sideways, up the field", Vector(-45.0, 0.0), 90.0, -90.0, 0.5, 0.99},
+      // Attacking: close in front of their goal, between the posts: beyond 1, not capped.
+      {"between their posts from close range", Vector(44.0, 0.0), 0.0, 0.0, 1.0, 2.0},
+      // Otherwise the steps of the opponents' fastest player (none here: 1).
+      {"open field, nobody to get it", Vector(0.0, 0.0), 0.0, 0.0, 1.0, 1.0},
+  };
+  for (Row const& row : rows) {
+    Vector const ball = row.me + SkillGeometry::polar(1.0, row.body);
+    Situation trial = tackled(scene(row.me, row.body, ball), row.direction);
+    double const value = analyzer->tackleDirectionValue(trial, ball, row.me.x);
+    EXPECT_GE(value, row.low) << row.name;
+    EXPECT_LE(value, row.high) << row.name;
+  }
+  // An opponent close to the tackled ball takes few steps: worth little.
+  Situation s = scene(Vector(0.0, 0.0), 0.0, Vector(1.0, 0.0));
+  s.setPlayer(makePlayer(OPP, Vector(14.0, 0.0), 180.0));
+  Situation trial = tackled(s, 0.0);
+  EXPECT_LT(analyzer->tackleDirectionValue(trial, Vector(1.0, 0.0), 0.0), 0.5);
+}
+
+}  // namespace
