@@ -25,6 +25,8 @@ double const MAX_OPPONENT_DISTANCE = 60.0;
 double const OFFSIDE_MARGIN = 2.0;
 // PLAY_ON cycles after a mode change from which the own player may run onto its pass.
 int const OWN_RUN_DELAY = 4;
+// The first lead distance of a pass to the own player.
+double const OWN_FIRST_LEAD = 9.0;
 
 bool isTeammate(PLAYER_ID id) { return Situation::teamOf(id) == OWN_TEAM; }
 
@@ -125,6 +127,18 @@ void LeadingPassAnalyzer::deliberatorAnalyze(Situation const& situation) {
 
 void LeadingPassAnalyzer::executorAnalyze(Situation const& situation) { deliberatorAnalyze(situation); }
 
+std::vector<double> LeadingPassAnalyzer::leadDistances(bool toMyself) const {
+  std::vector<double> distances;
+  double k = minLeadDistance;
+  double lead = toMyself && k <= OWN_FIRST_LEAD ? OWN_FIRST_LEAD : k;
+  while (lead <= maxLeadDistance) {
+    distances.push_back(lead);
+    k += 1.0;
+    lead += std::min(k, maxLeadDistanceStep);
+  }
+  return distances;
+}
+
 int LeadingPassAnalyzer::receiverSteps(Player const& receiver, double distance) const {
   PlayerTypes const* types = PlayerTypes::instance();
   int const type = types->typeOfPlayer(receiver.id);
@@ -175,13 +189,15 @@ void LeadingPassAnalyzer::calculate(Situation const& situation) {
     Situation scene = raceScene(situation, r, opponents);
     bool const own = r.id == conf->myId;
     double const walkDir = formation.getPreferredWalkDir(r.id, r.pos);
+    std::vector<double> const leads = leadDistances(own);
     for (double offset : offsets) {
       double const direction = walkDir + offset;
-      double k = minLeadDistance;
-      double lead = own && k <= 9.0 ? 9.0 : k;
-      Vector point = r.pos + SkillGeometry::polar(lead, direction);
-      while (lead <= maxLeadDistance && std::fabs(point.x) <= Field::theFieldLength / 2.0 - 5.0 &&
-             std::fabs(point.y) <= Field::theFieldWidth / 2.0 - 5.0) {
+      for (double lead : leads) {
+        // Points keep 5 m inside the field; the first outside ends the direction.
+        Vector const point = r.pos + SkillGeometry::polar(lead, direction);
+        if (!(std::fabs(point.x) <= Field::theFieldLength / 2.0 - 5.0 &&
+              std::fabs(point.y) <= Field::theFieldWidth / 2.0 - 5.0))
+          break;
         int const steps = receiverSteps(r, lead) + 2;
         double endSpeed = 0.0;
         double startSpeed = 0.0;
@@ -194,9 +210,6 @@ void LeadingPassAnalyzer::calculate(Situation const& situation) {
           bestPoint = point;
           bestEnd = endSpeed;
         }
-        k += 1.0;
-        lead += std::min(k, maxLeadDistanceStep);
-        point = r.pos + SkillGeometry::polar(lead, direction);
       }
     }
   }

@@ -6,6 +6,7 @@
 #include "server/ServerTypes.h"
 
 #include <list>
+#include <vector>
 
 class Player;
 
@@ -33,6 +34,10 @@ public:
   // How well direction a matches direction b: 1 up to about 9 degrees apart, 0.61
   // at 60, 0 from about 140 on and for an undefined direction.
   static double dirValue(double a, double b);
+  // The lead distances tried along a direction, nearest first: from minLeadDistance
+  // (9 m for the own player) in steps growing by 1 m up to maxLeadDistanceStep,
+  // while not beyond maxLeadDistance.
+  std::vector<double> leadDistances(bool toMyself) const;
 
   double maxLeadDistance;
   double minLeadDistance;
