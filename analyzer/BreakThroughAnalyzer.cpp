@@ -112,6 +112,44 @@ double BreakThroughAnalyzer::runInX(double lineX, double depth) const {
   return x;
 }
 
+BreakThroughAnalyzer::GapChoice BreakThroughAnalyzer::rateGap(Vector const& from, Vector const& to, double runX,
+                                                              double wantedY, double myY, YRange const& range) const {
+  double const length = from.distanceTo(to);
+
+  // The point of the line x = runX equally far from both bounds, kept between them.
+  double const d = to.y - from.y;
+  double const a = square(from.x - runX);
+  double const b = square(to.x - runX);
+  double const quotient = (a - b - d * d) / (-2.0 * d);
+  double const shift = (d == 0.0 || !std::isfinite(quotient)) ? 0.0 : std::min(d, std::max(0.0, quotient));
+  double y = from.y + shift;
+  if (range.lowY <= range.highY) y = limited(y, range.lowY, range.highY);
+
+  // A wide gap offers the wanted y, or its nearer end, with room to both bounds.
+  double cost;
+  if (length > 10.0) {
+    double const low = from.y + marginTo(a);
+    double const high = to.y - marginTo(b);
+    if (low <= wantedY && wantedY <= high) {
+      y = wantedY;
+      cost = 0.0;
+    } else if (std::fabs(wantedY - low) < std::fabs(wantedY - high)) {
+      cost = std::fabs(wantedY - low);
+      y = low;
+    } else {
+      cost = std::fabs(wantedY - high);
+      y = high;
+    }
+  } else {
+    cost = std::fabs(wantedY - y);
+  }
+
+  double const gapFactor = limited(length / 15.0 + 0.4, 0.05, 1.0);
+  double const costFactor = limited(1.4 - cost / 15.0, 0.05, 1.0);
+  double const nearFactor = limited(1.1 - 0.01 * std::fabs(y - myY), 0.6, 1.0);
+  return GapChoice{y, nearFactor * costFactor * gapFactor};
+}
+
 double BreakThroughAnalyzer::bestGapY(std::list<Player> const& opponents, double lineX, double runX, double wantedY,
                                       double myY, YRange const& range) const {
   std::vector<Vector> bounds;
@@ -122,44 +160,10 @@ double BreakThroughAnalyzer::bestGapY(std::list<Player> const& opponents, double
   double best = 0.0;
   double bestY = wantedY;
   for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
-    Vector const& from = bounds[k];
-    Vector const& to = bounds[k + 1];
-    double const length = from.distanceTo(to);
-
-    // The point of the line x = runX equally far from both bounds, kept between them.
-    double const d = to.y - from.y;
-    double const a = square(from.x - runX);
-    double const b = square(to.x - runX);
-    double const quotient = (a - b - d * d) / (-2.0 * d);
-    double const shift = (d == 0.0 || !std::isfinite(quotient)) ? 0.0 : std::min(d, std::max(0.0, quotient));
-    double y = from.y + shift;
-    if (range.lowY <= range.highY) y = limited(y, range.lowY, range.highY);
-
-    double cost;
-    if (length > 10.0) {
-      double const low = from.y + marginTo(a);
-      double const high = to.y - marginTo(b);
-      if (low <= wantedY && wantedY <= high) {
-        y = wantedY;
-        cost = 0.0;
-      } else if (std::fabs(wantedY - low) < std::fabs(wantedY - high)) {
-        cost = std::fabs(wantedY - low);
-        y = low;
-      } else {
-        cost = std::fabs(wantedY - high);
-        y = high;
-      }
-    } else {
-      cost = std::fabs(wantedY - y);
-    }
-
-    double const gapFactor = limited(length / 15.0 + 0.4, 0.05, 1.0);
-    double const costFactor = limited(1.4 - cost / 15.0, 0.05, 1.0);
-    double const nearFactor = limited(1.1 - 0.01 * std::fabs(y - myY), 0.6, 1.0);
-    double const score = nearFactor * costFactor * gapFactor;
-    if (score > best) {
-      best = score;
-      bestY = y;
+    GapChoice const gap = rateGap(bounds[k], bounds[k + 1], runX, wantedY, myY, range);
+    if (gap.score > best) {
+      best = gap.score;
+      bestY = gap.y;
     }
   }
   return bestY;

@@ -34,6 +34,25 @@ public:
     bool operator()(Player const& first, Player const& second) const;
   };
 
+  // Allowed y range of the run-in point for a role; lowY > highY means none.
+  struct YRange {
+    double lowY;
+    double highY;
+  };
+  // The y a gap offers for the wanted y, and its score.
+  struct GapChoice {
+    double y;
+    double score;
+  };
+
+  // Opponents within range of the line and |y| <= 28 (bounds included), by ascending y.
+  std::list<Player> opponentsNearLine(Situation const& situation, double lineX) const;
+  // X of the run-in point `depth` behind the line, kept between -0.3 and the goal-line margin.
+  double runInX(double lineX, double depth) const;
+  // The gap between two neighbouring bounds (opponents or the band's ends) at the run-in x.
+  GapChoice rateGap(Vector const& from, Vector const& to, double runX, double wantedY, double myY,
+                    YRange const& range) const;
+
   double opponentRangeBeforeLine;
   double goalLineMargin;
   double forwardDepth;
@@ -45,21 +64,12 @@ private:
     Vector pos;
     RoleType role;
   };
-  // Allowed y range of the run-in point for a role; lowY > highY means none.
-  struct YRange {
-    double lowY;
-    double highY;
-  };
 
   // The pass position the run-in point is planned for: the next pass position, or the
   // ball while that is not known; undefined when neither is.
   Vector plannedBallPosition(Situation const& situation) const;
   NearestMate nearestMate(Situation const& situation, Vector const& point) const;
-  // Opponents within range of the line and |y| <= 28, by ascending y.
-  std::list<Player> opponentsNearLine(Situation const& situation, double lineX) const;
-  // X of the run-in point for a depth behind the line.
-  double runInX(double lineX, double depth) const;
-  // The y of the best gap between the opponents for a wanted y.
+  // The y of the best gap between the opponents for a wanted y; the earlier of equals.
   double bestGapY(std::list<Player> const& opponents, double lineX, double runX, double wantedY, double myY,
                   YRange const& range) const;
 };
