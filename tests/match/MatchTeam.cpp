@@ -11,10 +11,11 @@ MatchTeam::~MatchTeam() {
   for (std::unique_ptr<ProcessRunner>& player : players) player->wait(std::chrono::seconds(10));
 }
 
-ProcessRunner& MatchTeam::start(bool goalie) {
+ProcessRunner& MatchTeam::start(bool goalie, std::vector<std::string> const& moreArguments) {
   std::vector<std::string> arguments{"-h", "127.0.0.1", "-p", std::to_string(server.port()), "-t", "Velmora",
                                      "-f", "default.xml", "--useFullState"};
   if (goalie) arguments.push_back("-g");
+  arguments.insert(arguments.end(), moreArguments.begin(), moreArguments.end());
   players.push_back(std::make_unique<ProcessRunner>(KIV_PLAYER_PATH, arguments,
                                                     ProcessOptions(work.path(), data.environment())));
   return *players.back();

@@ -18,8 +18,9 @@ public:
   MatchTeam();
   ~MatchTeam();
 
-  // Starts one player ("-g" for the goalie); returns its process.
-  ProcessRunner& start(bool goalie);
+  // Starts one player ("-g" for the goalie, then any further arguments, such as
+  // "-b" with a behaviour file of `data`); returns its process.
+  ProcessRunner& start(bool goalie, std::vector<std::string> const& moreArguments = {});
 
   FakeServer server;
   MatchServer match{server};
