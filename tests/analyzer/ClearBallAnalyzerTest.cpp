@@ -43,11 +43,12 @@ protected:
     return normalizeAngle(rightOf(me) + 0.5 * normalizeAngle(leftOf(me) - rightOf(me)));
   }
 
-  // The defender's clear-ball zone with both positions at `point`.
-  void clearTowards(Vector const& point) {
-    Formation::bisectorZoneStruct zone{Vector(-52.5, -34.0), Vector(52.5, 34.0), point, point};
+  // The defender's clear-ball zone with its two positions.
+  void clearBetween(Vector const& left, Vector const& right) {
+    Formation::bisectorZoneStruct zone{Vector(-52.5, -34.0), Vector(52.5, 34.0), left, right};
     formation.clearBallZones[DEFENDER - 12] = {zone};
   }
+  void clearTowards(Vector const& point) { clearBetween(point, point); }
 
   static Vector polarFrom(Vector const& from, double length, double direction) {
     return from + SkillGeometry::polar(length, direction);
@@ -119,6 +120,19 @@ TEST_F(ClearBallAnalyzerTest, ASingleOpponentNearTheMiddlePushesTheClearanceToIt
         << row.opponentDir;
     EXPECT_NEAR(pool.ClearBallSafety, ClearBallAnalyzer::clearanceSafety(row.clearance), 1e-4) << row.opponentDir;
   }
+  // Exactly 30 degrees from the middle, as far as the angle tables tell: the arc from
+  // 315 to 45 (middle 360) and the two neighbouring points whose table directions lie
+  // just below and just above 30.
+  clearBetween(me + Vector(10.0, 10.0), me + Vector(10.0, -10.0));
+  Vector const below = me + Vector(10.0, 5.773586853846524);
+  Vector const above = me + Vector(10.0, 5.7735868538465249);
+  ASSERT_LT(SkillGeometry::direction(below - me), 30.0);
+  ASSERT_GE(SkillGeometry::direction(above - me), 30.0);
+  ASSERT_LT(SkillGeometry::direction(above - me), 30.0 + 1e-9);
+  EXPECT_NEAR(clearDirection(scene(me, {below}), me), 45.0, ANGLE_TOLERANCE);
+  EXPECT_NEAR(SkillGeometry::angle180(clearDirection(scene(me, {above}), me)), 0.0, ANGLE_TOLERANCE);
+  formation = shippedFormation();
+
   // 3.8 degrees off the left edge: a narrow clearance.
   clearDirection(scene(me, {polarFrom(me, 10.0, left + 3.8)}), me);
   EXPECT_NEAR(pool.ClearBallSafety, 5.0 / (30.0 - 7.6), 1e-4);

@@ -129,6 +129,21 @@ TEST_F(PlayerTypesTest, DistanceTableFollowsThePlayerRules) {
   EXPECT_GE(types->stepsForDistTable[1][0][100], types->stepsForDistTable[0][0][100]);
 }
 
+TEST_F(PlayerTypesTest, FarthestReachIsTheLargestTableEntryWithinTheSteps) {
+  types->parsePlayerTypeMessage(kTypeOne);
+  for (int t : {0, 1}) {
+    double farthest = 0.0;
+    for (int n = 0; n <= PlayerTypes::MAX_STEPS; ++n) {
+      for (int level = 0; level < PlayerTypes::STAMINA_LEVELS; ++level)
+        for (int s = 0; s < PlayerTypes::SPEED_COLUMNS; ++s)
+          farthest = std::max(farthest, types->playerDistTable[level][t][n][s]);
+      ASSERT_EQ(types->maxReachWithin[t][n], farthest) << t << " " << n;
+    }
+  }
+  // The faster start of type 1 reaches farther than the default type.
+  EXPECT_NE(types->maxReachWithin[1][10], types->maxReachWithin[0][10]);
+}
+
 TEST_F(PlayerTypesTest, TableGenerationRestoresSlotZero) {
   types->typeOfSlot[0] = 7;
   types->generateTables(3);
