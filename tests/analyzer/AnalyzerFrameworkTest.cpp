@@ -212,7 +212,10 @@ TEST_F(AnalyzerFrameworkTest, CallRunsTheRequestedPassOfTheRequestedAnalyzer) {
   manager.createAnalyzer(AnalyzerId::ASSIST);
   manager.createAnalyzer(AnalyzerId::INTERCEPT);
   Situation const s = situationAt(10, UniTime(5, 0));
+  // The assist pass looks for the own player, whom the empty situation lacks.
+  ::testing::internal::CaptureStderr();
   manager.callAnalyzer(AnalyzerId::ASSIST, AnalyzerId::DELIBERATOR, s);
+  ::testing::internal::GetCapturedStderr();
   manager.callAnalyzer(AnalyzerId::INTERCEPT, AnalyzerId::EXECUTOR, s);
   EXPECT_EQ(manager.theAssistAnalyzer->deliberatorCalls, 1);
   EXPECT_EQ(manager.theAssistAnalyzer->executorCalls, 0);
@@ -321,9 +324,11 @@ std::vector<AnalyzerTemplate const*> slotsOf(AnalyzerManager const& m) {
 // The penalty striker computes only in the shoot-out modes, so it stays silent here.
 bool publishesResults(int id) {
   switch (id) {
+    case AnalyzerId::ASSIST:
     case AnalyzerId::BREAK_THROUGH:
     case AnalyzerId::BREAK_THROUGH_PASS:
     case AnalyzerId::CLEAR_BALL:
+    case AnalyzerId::DIRECT_PASS:
     case AnalyzerId::DRIBBLE:
     case AnalyzerId::GAMEPLAY:
     case AnalyzerId::GOALIE_POSITION:
@@ -331,6 +336,7 @@ bool publishesResults(int id) {
     case AnalyzerId::LEADING_PASS:
     case AnalyzerId::MARK:
     case AnalyzerId::PENALTY_GOALIE:
+    case AnalyzerId::SCORE_GOAL:
       return true;
     default:
       return false;
@@ -354,6 +360,9 @@ TEST_F(AnalyzerFrameworkTest, ConstructorsSetTheirStartValuesAndNothingElse) {
   EXPECT_EQ(manager->theInterceptAnalyzer->interceptWindow, 4);
   EXPECT_EQ(manager->theInterceptAnalyzer->planSearchLimit, 25);
   EXPECT_EQ(manager->theInterceptAnalyzer->deliberatorChangeCount, -1);
+  EXPECT_EQ(manager->theDirectPassAnalyzer->opponentConeAngle, 40.0);
+  EXPECT_EQ(manager->theScoreGoalAnalyzer->goalLineIntervals, 30);
+  EXPECT_EQ(manager->theScoreGoalAnalyzer->maxShotDistance, 35.0);
 
   EXPECT_EQ(pool.MarkBallLength, 2.0);
   EXPECT_EQ(pool.MarkGoalLength, 2.0);
@@ -465,6 +474,13 @@ TEST_F(RealAnalyzerPassTest, PassesPublishOnlyTheAnalyzersOwnResults) {
     return resultRange(p, p.DribbleSafety, p.BackwardsDribbleActivation);
   };
   auto const tackle = [](AnalyzerPool const& p) { return resultRange(p, p.MyTackleProb, p.TackleUtility); };
+  auto const assist = [](AnalyzerPool const& p) { return resultRange(p, p.AssistReceiver, p.AssistUtility); };
+  auto const directPass = [](AnalyzerPool const& p) {
+    return resultRange(p, p.DirectPassReceiver, p.DirectPassUtility);
+  };
+  auto const scoreGoal = [](AnalyzerPool const& p) {
+    return resultRange(p, p.GoaliePassProb, p.PenaltyScoreGoalTarget);
+  };
   Row const rows[] = {
       // The ball 0.5 m from the own player: the ball-holder analyzers compute.
       {AnalyzerId::LEADING_PASS, FORWARD, Vector(-2.5, 0.0), PLAY_ON, leadingPass,
@@ -480,6 +496,14 @@ TEST_F(RealAnalyzerPassTest, PassesPublishOnlyTheAnalyzersOwnResults) {
        [](AnalyzerPool const& p) { return p.DribbleSafety > 0.0 && p.BackwardsDribbleActivation == 1.0; }},
       {AnalyzerId::GAMEPLAY, FORWARD, Vector(-2.5, 0.0), PLAY_ON, tackle,
        [](AnalyzerPool const& p) { return p.MyTackleProb > 0.9 && p.TackleUtility == p.MyTackleProb; }},
+      // With the ball at the feet short of x = 30: the assist search finds nothing.
+      {AnalyzerId::ASSIST, FORWARD, Vector(-2.5, 0.0), PLAY_ON, assist,
+       [](AnalyzerPool const& p) { return p.AssistTarget == Vector(0.0, 0.0) && p.AssistEndVel == 0.6; }},
+      {AnalyzerId::DIRECT_PASS, FORWARD, Vector(-2.5, 0.0), PLAY_ON, directPass,
+       [](AnalyzerPool const& p) { return p.DirectPassReceiver == MATE && p.DirectPassTarget.isDefined(); }},
+      // The ball is far from the goal: the target inside a post.
+      {AnalyzerId::SCORE_GOAL, FORWARD, Vector(-10.0, 0.0), PLAY_ON, scoreGoal,
+       [](AnalyzerPool const& p) { return p.ScoreGoalTarget.isDefined() && p.ScoreGoalProb == 0.0; }},
       {AnalyzerId::GOALIE_POSITION, GOALIE, Vector(-50.0, 0.0), PLAY_ON, goaliePosition,
        [](AnalyzerPool const& p) { return p.GoaliePositionTarget.isDefined(); }},
       {AnalyzerId::INTERCEPT, FORWARD, Vector(-10.0, 0.0), PLAY_ON, intercept,
@@ -558,8 +582,10 @@ TEST_F(AnalyzerFrameworkTest, CallWithoutSituationRunsOnTheNewestOne) {
   manager->createAnalyzer(AnalyzerId::ASSIST);
   // The scripted clock makes each pass 1 ms long.
   clockReadings = {UniTime(0, 0), UniTime(0, 1000000), UniTime(1, 0), UniTime(1, 1000000)};
+  ::testing::internal::CaptureStderr();  // no own player in these situations
   manager->callAnalyzer(AnalyzerId::ASSIST, AnalyzerId::DELIBERATOR);
   manager->callAnalyzer(AnalyzerId::ASSIST, AnalyzerId::DELIBERATOR);
+  ::testing::internal::GetCapturedStderr();
   manager->callAnalyzer(AnalyzerId::ASSIST, AnalyzerId::EXECUTOR);
   AssistAnalyzer const& assist = *manager->theAssistAnalyzer;
   EXPECT_EQ(assist.deliberatorCalls, 1);
