@@ -4,6 +4,7 @@
 #include "behavior/Option.h"
 #include "behavior/SequenceOption.h"
 #include "behavior/ZelBehavior.h"
+#include "formation/VectorTarget.h"
 #include "formation/Formation.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
@@ -229,6 +230,34 @@ TEST_F(BehaviorFilesTest, TheBallHolderCanTakeOverFromTheIntercept) {
     ASSERT_NE(intercept, nullptr);
     EXPECT_GE(withBall->maxUtility, intercept->maxUtility + root->utilityBonus);
     EXPECT_GT(root->utilityBonus, 0.0);
+  }
+}
+
+// The ball holder's block rates the shot with the score-goal analyzer in both
+// passes and shoots at the point it chose.
+TEST_F(BehaviorFilesTest, TheBallHolderShootsAtTheScoreGoalPoint) {
+  ReaderRig rig;
+  for (ShippedFile const& shipped : shippedFiles()) {
+    SCOPED_TRACE(shipped.file);
+    Read const read = readAs(rig, shipped.file, shipped.number);
+    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+    std::vector<Option*> all;
+    collect(read.behavior->rootOption, all);
+    Option const* withBall = nullptr;
+    BasicOption* shot = nullptr;
+    for (Option* option : all) {
+      if (option->name == "withBall") withBall = option;
+      if (option->name == "kickToGoal") shot = dynamic_cast<BasicOption*>(option);
+    }
+    ASSERT_NE(withBall, nullptr);
+    ASSERT_NE(shot, nullptr);
+    std::vector<std::pair<AnalyzerId::AnalyzerIdEnum, AnalyzerId::PassIdEnum>> analyzers;
+    for (AnalyzerAttachment const& attached : withBall->analyzers) analyzers.emplace_back(attached.id, attached.pass);
+    std::vector<std::pair<AnalyzerId::AnalyzerIdEnum, AnalyzerId::PassIdEnum>> const expected{
+        {AnalyzerId::SCORE_GOAL, AnalyzerId::BOTH}};
+    EXPECT_EQ(analyzers, expected);
+    ASSERT_NE(shot->getTarget(), nullptr);
+    EXPECT_EQ(shot->getTarget()->id, VectorTargetId::SCORE_GOAL);
   }
 }
 
