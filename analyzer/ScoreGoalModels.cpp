@@ -118,7 +118,12 @@ double ScoreGoalAnalyzer::passGoalieProbV12Sim(Vector const& from, Vector const&
   int const type = types->typeOfPlayer(goalie.id);
 
   if (firstCycle <= LAST_SHOT_CYCLE) {
+    // Only a sure velocity counts; an unknown one counts as UNDEF_DOUBLE speed in the turn rule.
     bool const velocityKnown = goalie.velConf.reliability > 0.8;
+    Vector const vel = goalie.vel;
+    double const velDirection = SkillGeometry::direction(vel);
+    double const turnSpeed = vel.isDefined() ? vel.length() + 1.1 : UNDEF_DOUBLE;
+    double const decay = types->params[PlayerTypes::PLAYER_DECAY][type];
     for (int s = static_cast<int>(firstCycle); s <= LAST_SHOT_CYCLE; ++s) {
       Vector const ball = ballAt(s);
       if (!isOnField(ball)) break;
@@ -127,21 +132,18 @@ double ScoreGoalAnalyzer::passGoalieProbV12Sim(Vector const& from, Vector const&
       int turns = 0;
       double startSpeed = 0.0;
       if (velocityKnown) {
-        Vector const vel = goalie.vel;
         startSpeed = vel.isDefined() ? dot(SkillGeometry::unit(rel), vel) : 0.0;
-        double const turnAngle =
-            foldedDifference(SkillGeometry::direction(rel), SkillGeometry::direction(vel));
-        double const speed = vel.isDefined() ? vel.length() : UNDEF_DOUBLE;
+        double const turnAngle = foldedDifference(SkillGeometry::direction(rel), velDirection);
         if (dist <= catchRadius) {
           turns = 0;
-        } else if ((speed + 1.1) * turnAngle >= 160.0) {
+        } else if (turnSpeed * turnAngle >= 160.0) {
           turns = 2;
           startSpeed = 0.0;
         } else if (turnAngle <= 20.0) {
           turns = 0;
         } else {
           turns = 1;
-          startSpeed *= types->params[PlayerTypes::PLAYER_DECAY][type];
+          startSpeed *= decay;
         }
       }
       int const dashes = std::max(0, std::min(s - turns, PlayerTypes::MAX_STEPS));
