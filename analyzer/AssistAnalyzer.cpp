@@ -195,6 +195,8 @@ void AssistAnalyzer::calculate(Situation const& s) {
       int lead = pass.nearestPlayer(OPPONENT_TEAM).goalie ? opponentArrival - arrival : opponentArrival + 1 - arrival;
       lead = std::min(lead, cap);
       double const safety = 0.1 + 0.9 * std::max(lead, 0) / cap;
+      // A chance of at most 1 cannot lift the utility above the safety.
+      if (safety < best.utility) continue;
 
       double const chance = ScoreGoalAnalyzer::calculateScoreGoalProb(p, shiftedGoalie(s, aim, arrival), upperPost,
                                                                       lowerPost, GOAL_LINE_INTERVALS);

@@ -27,8 +27,10 @@ double const CROWD_HALF_WIDTH = 2.5;
 // Columns of the ball tables: arrival speeds 1.4 (kick model) and 1.5 (goal-kick race).
 int const KICK_MODEL_SPEED_COLUMN = 28;
 int const GOAL_KICK_SPEED_COLUMN = 30;
-// Sampling of the scoring chance from the target.
+// Sampling of the scoring chance from the target; a hit chance below the bound
+// keeps that chance below 0.5.
 int const SCORE_GOAL_INTERVALS = 20;
+double const SCORE_BOUND_OF_HIT = 0.4999;
 // Reliabilities of the receiver's position and velocity.
 double const LEAD_VELOCITY_RELIABILITY = 0.8;
 double const POSTED_VELOCITY_RELIABILITY = 0.89;
@@ -181,10 +183,15 @@ double DirectPassAnalyzer::threatScan(Situation const& s, PlayerList const& list
 
 double DirectPassAnalyzer::value(Situation const& s, Vector from, Vector to, PLAYER_ID receiver,
                                  double reliability) const {
-  double const scoreProb = ScoreGoalAnalyzer::calculateScoreGoalProb(
-      to, s.goalie(OPPONENT_TEAM), Field::posOfPoint(17), Field::posOfPoint(18), SCORE_GOAL_INTERVALS);
+  Player const& goalie = s.goalie(OPPONENT_TEAM);
+  Vector const upperPost = Field::posOfPoint(17);
+  Vector const lowerPost = Field::posOfPoint(18);
+  // The chance of scoring from the target.
+  auto const scoreProb = [&]() {
+    return ScoreGoalAnalyzer::calculateScoreGoalProb(to, goalie, upperPost, lowerPost, SCORE_GOAL_INTERVALS);
+  };
   if (s.playMode == INDIRECT_FREE_KICK_L || s.playMode == INDIRECT_FREE_KICK_R)
-    return isAttacker(receiver) ? scoreProb : 0.0;
+    return isAttacker(receiver) ? scoreProb() : 0.0;
 
   double const passDir = directionFrom(from, to);
   Formation::TwoDirs const preferred = formation.getPreferredPassDir(Configuration::instance()->myId, from);
@@ -220,7 +227,12 @@ double DirectPassAnalyzer::value(Situation const& s, Vector from, Vector to, PLA
   if (defensive && isAttacker(receiver)) v = std::min(v * 1.5, 1.0);
 
   v *= lengthFactor(from.distanceTo(to));
-  if (scoreProb >= 0.5 && reliability >= SURE_RECEIVER_RELIABILITY) v = 1.0;
+  // Only whether the chance reaches 0.5 counts here: where even the hit chance (its
+  // upper bound, less a margin for rounding) stays below, the goalie model is spared.
+  if (reliability >= SURE_RECEIVER_RELIABILITY &&
+      ScoreGoalAnalyzer::bestHitGoalProb(to, upperPost, lowerPost, SCORE_GOAL_INTERVALS) >= SCORE_BOUND_OF_HIT &&
+      scoreProb() >= 0.5)
+    v = 1.0;
   if (reliability < HALF_VALUE_RELIABILITY) v *= 0.5;
   if (reliability < NO_VALUE_RELIABILITY) v = 0.0;
   return v;

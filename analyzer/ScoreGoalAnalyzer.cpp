@@ -167,3 +167,12 @@ double ScoreGoalAnalyzer::calculateScoreGoalProb(Vector const& from, Player cons
   });
   return best;
 }
+
+double ScoreGoalAnalyzer::bestHitGoalProb(Vector const& from, Vector const& upperPost, Vector const& lowerPost,
+                                          int n) {
+  double best = 0.0;
+  sampleGoalLine(upperPost, lowerPost, n, [&](double y) {
+    best = std::max(best, theHitGoalProbFunction(from, Vector(upperPost.x, y), upperPost, lowerPost));
+  });
+  return best;
+}

@@ -32,6 +32,9 @@ public:
   // (n <= 0, posts at one place or swapped).
   static double calculateScoreGoalProb(Vector const& from, Player const& goalie, Vector const& upperPost,
                                        Vector const& lowerPost, int n);
+  // Best goal-hit chance over the points calculateScoreGoalProb samples. No goalie-pass
+  // chance exceeds 1, so this bounds the scoring chance from above without the goalie model.
+  static double bestHitGoalProb(Vector const& from, Vector const& upperPost, Vector const& lowerPost, int n);
   // Chance that a shot from `from` at `target`, scattered sideways, passes between the posts.
   static double hitGoalProbV12New(Vector const& from, Vector const& target, Vector const& upperPost,
                                   Vector const& lowerPost);

@@ -1,5 +1,6 @@
 // The direct-pass analyzer: candidates, threat walks, value, safety and the posted pass.
 #include "analyzer/DirectPassAnalyzer.h"
+#include "analyzer/ScoreGoalAnalyzer.h"
 #include "tests/analyzer/AnalyzerTestSupport.h"
 #include "worldmodel/SkillGeometry.h"
 
@@ -220,6 +221,36 @@ TEST_F(DirectPassAnalyzerTest, ValueFollowsThePassLength) {
   EXPECT_EQ(analyzer->value(s, from, Vector(), DEFENDER, 1.0), 0.0);
   EXPECT_NEAR(analyzer->value(s, from, Vector(-10.0, -33.5), DEFENDER, 0.6), 0.375, 1e-9);
   EXPECT_EQ(analyzer->value(s, from, Vector(-10.0, -33.5), DEFENDER, 0.49), 0.0);
+}
+
+// In play, a sure receiver from whose position a shot scores at least half the time
+// is worth a full pass.
+TEST_F(DirectPassAnalyzerTest, SureReceiverWithAGoodChanceIsWorthAll) {
+  pool.OffsideX = 52.5;
+  Vector const from(30.0, 10.0);
+  Situation const s = scene(PLAY_ON, from, Vector(30.5, 10.0), {makePlayer(DEFENDER, Vector(42.0, 0.0), 0.0)});
+  struct Row {
+    std::string name;
+    Vector to;
+    double reliability;
+    bool full;
+  };
+  Row const rows[] = {
+      {"near the goal, sure", Vector(42.0, 0.0), 1.0, true},
+      {"near the goal, at 0.89", Vector(42.0, 0.0), 0.89, true},
+      {"near the goal, at 0.85", Vector(42.0, 0.0), 0.85, false},
+      // Too far for any shot: even the best hit chance stays below 0.5.
+      {"at midfield, sure", Vector(5.0, 0.0), 1.0, false},
+  };
+  EXPECT_LT(ScoreGoalAnalyzer::bestHitGoalProb(Vector(5.0, 0.0), Field::posOfPoint(17), Field::posOfPoint(18), 20),
+            0.5);
+  for (Row const& row : rows) {
+    double const v = analyzer->value(s, from, row.to, DEFENDER, row.reliability);
+    if (row.full)
+      EXPECT_EQ(v, 1.0) << row.name;
+    else
+      EXPECT_LT(v, 1.0) << row.name;
+  }
 }
 
 TEST_F(DirectPassAnalyzerTest, DirectionValueFallsWithTheDeviation) {

@@ -168,6 +168,23 @@ TEST_F(GoalShotModelTest, ScoringChanceIsTheBestProduct) {
   EXPECT_NEAR(chance, best, 1e-12);
 }
 
+TEST_F(GoalShotModelTest, BestHitChanceBoundsTheScoringChance) {
+  Player const goalie = goalieAt(Vector(51.0, 3.0));
+  for (Vector const& from : {Vector(40.0, 2.0), Vector(20.0, -15.0), Vector(0.0, 0.0), Vector(48.0, 20.0)}) {
+    double best = 0.0;
+    for (int k = 0; k <= 20; ++k)
+      best = std::max(best, ScoreGoalAnalyzer::hitGoalProbV12New(from, Vector(52.5, -7.01 + k * 0.701), upperPost(),
+                                                                  lowerPost()));
+    double const bound = ScoreGoalAnalyzer::bestHitGoalProb(from, upperPost(), lowerPost(), 20);
+    EXPECT_NEAR(bound, best, 1e-12) << from;
+    EXPECT_GE(bound, ScoreGoalAnalyzer::calculateScoreGoalProb(from, goalie, upperPost(), lowerPost(), 20)) << from;
+    EXPECT_GE(bound, ScoreGoalAnalyzer::calculateScoreGoalProb(from, Situation::theUndefPlayer, upperPost(),
+                                                               lowerPost(), 20))
+        << from;
+  }
+  EXPECT_EQ(ScoreGoalAnalyzer::bestHitGoalProb(Vector(40.0, 0.0), lowerPost(), upperPost(), 20), 0.0);
+}
+
 // Samplings that would never end, or have no point, give 0 at once.
 TEST_F(GoalShotModelTest, ScoringChanceWithoutValidSamplingIsZeroWithoutModelCalls) {
   struct Case {
