@@ -155,6 +155,9 @@ void AssistAnalyzer::calculate(Situation const& s) {
     double const dist = c.pos.distanceTo(aim);
     double const dir = SkillGeometry::direction(aim - c.pos);
     int const n = dist > 12.0 ? 5 : (dist > 7.0 ? 4 : 3);
+    // The nearby opponents and the receiver where he stands; each sample puts in its ball.
+    Situation pass(base);
+    pass.setPlayer(c);
 
     for (int k = 0; k <= n; ++k) {
       double const run = static_cast<double>(k) / (2.0 * n) * dist;
@@ -179,13 +182,11 @@ void AssistAnalyzer::calculate(Situation const& s) {
       // The start speed is that of the receiver's run, not of the pass length.
       double const startVel = TableData::initialBallVelTable[SkillGeometry::distanceIndex(run)][column];
 
-      // The pass against the nearby opponents and the receiver where he stands.
-      Situation pass(base);
+      // The pass as it leaves the own player.
       Ball ball = s.ball;
       ball.pos = ball.pos + SkillGeometry::polar(startVel, SkillGeometry::direction(p - ball.pos));
       ball.vel = SkillGeometry::polar(startVel * conf->ball_decay, SkillGeometry::direction(p - ball.pos));
       pass.setBall(ball);
-      pass.setPlayer(c);
       pass.estimateStepsToBall();
       int const receiverArrival = pass.steps[Situation::NEAREST_TEAMMATE];
       int const opponentArrival = pass.steps[Situation::NEAREST_OPPONENT];
