@@ -7,11 +7,13 @@ AsyncTimer::AsyncTimer(Sensors& sensorsRef, Effectors& effectorsRef, ZelBehavior
                        WorldModel& worldModelRef)
     : Timer(sensorsRef, effectorsRef, behaviorRef, worldModelRef),
       cycle(*this),
-      schedule(CycleSchedule::Timing::fromConfiguration()) {}
+      schedule(CycleSchedule::Timing::fromConfiguration()),
+      debugTool(*this, cycle) {}
 
 AsyncTimer::~AsyncTimer() {}
 
 void AsyncTimer::mainLoop() {
+  debugTool.open();
   cycle.requestSynchSee();
   UniTime const noLimit(365 * 24 * 3600, 0);
   while (Timer::continueLoop && !cycle.serverLost()) {
@@ -21,11 +23,13 @@ void AsyncTimer::mainLoop() {
       if (receiveUntil(UniTime::now())) continue;
       cycle.act();
       schedule.commandSent();
+      debugTool.cycleDone();
       if (cycle.timeOver()) break;
       continue;
     }
     receiveUntil(schedule.waitingForCommand() ? schedule.sendTime() : UniTime::now() + noLimit);
   }
+  debugTool.close();
 }
 
 bool AsyncTimer::receiveUntil(UniTime const& until) {

@@ -3,6 +3,7 @@
 
 #include "player/Timer.h"
 #include "timer/CycleSchedule.h"
+#include "timer/DebugToolSession.h"
 #include "timer/PlayerCycle.h"
 
 // The timer of a real-time server: every sense_body opens a cycle, which gets
@@ -25,6 +26,7 @@ private:
 
   PlayerCycle cycle;
   CycleSchedule schedule;
+  DebugToolSession debugTool;
 };
 
 #endif

@@ -11,7 +11,8 @@
 
 UniTime const PlayerCycle::silenceLimit(3, 0);
 
-PlayerCycle::PlayerCycle(Timer& cycleTimer) : timer(cycleTimer), lastMessage(UniTime::now()), lost(false) {}
+PlayerCycle::PlayerCycle(Timer& cycleTimer)
+    : timer(cycleTimer), lastMessage(UniTime::now()), lost(false), commandLog(nullptr) {}
 
 PlayerCycle::Arrived PlayerCycle::receive(UniTime const& until) {
   UniTime const now = UniTime::now();
@@ -75,22 +76,27 @@ void PlayerCycle::act() {
   behavior.callDeliberator(ZelBehavior::CONTINUE_DELIBERATION);
   Action const body = behavior.callExecutor();
   if (Configuration::instance()->printOptionTree) behavior.printOptionTree(behavior.rootOption, 0);
-  timer.sendAction(body);
-  timer.sendAction(behavior.neck.turnNeckAction(body));
-  timer.sendAction(behavior.neck.changeViewAction());
+  send(body);
+  send(behavior.neck.turnNeckAction(body));
+  send(behavior.neck.changeViewAction());
   Situation const& situation = timer.worldModel.situation();
-  timer.sendAction(behavior.getSayAction(situation, body));
-  timer.sendAction(behavior.getPointToAction(body));
+  send(behavior.getSayAction(situation, body));
+  send(behavior.getPointToAction(body));
   sendAttention(timer.worldModel.situation());
+}
+
+void PlayerCycle::send(Action const& action) {
+  timer.sendAction(action);
+  if (commandLog != nullptr && action.type != UNDEF_ACTION) commandLog->push_back(action);
 }
 
 void PlayerCycle::sendAttention(Situation const& situation) {
   PLAYER_ID const wanted = timer.behavior.getAttentionId(situation);
   PLAYER_ID const current = situation.myself().attentionId;
   if (wanted != UNDEF_PLAYER && wanted != current) {
-    timer.sendAction(Action(ATTENTIONTO, situation.time, wanted));
+    send(Action(ATTENTIONTO, situation.time, wanted));
   } else if (wanted == UNDEF_PLAYER && current != UNDEF_PLAYER) {
-    timer.sendAction(Action(ATTENTIONTO_OFF, situation.time));
+    send(Action(ATTENTIONTO_OFF, situation.time));
   }
 }
 

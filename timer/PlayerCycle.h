@@ -3,6 +3,9 @@
 
 #include "common/UniTime.h"
 
+#include <list>
+
+class Action;
 class Situation;
 class Timer;
 
@@ -39,13 +42,19 @@ public:
   // The play mode of the newest situation is TIME_OVER.
   bool timeOver() const;
 
+  // From now on act() appends each command it sends (but UNDEF_ACTION) to
+  // `log`; null stops it.
+  void recordCommandsIn(std::list<Action>* log) { commandLog = log; }
+
 private:
   Arrived integrateMessage();
   void sendAttention(Situation const& situation);
+  void send(Action const& action);
 
   Timer& timer;
   UniTime lastMessage;
   bool lost;
+  std::list<Action>* commandLog;
 };
 
 #endif

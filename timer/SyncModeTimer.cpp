@@ -8,7 +8,8 @@ SyncModeTimer::SyncModeTimer(Sensors& sensorsRef, Effectors& effectorsRef, ZelBe
       currentAction(&ownedAction),
       cycle(*this),
       ownedAction(),
-      thinkPending(false) {}
+      thinkPending(false),
+      debugTool(*this, cycle) {}
 
 SyncModeTimer::~SyncModeTimer() {}
 
@@ -25,13 +26,16 @@ void SyncModeTimer::sense() {
 }
 
 void SyncModeTimer::mainLoop() {
+  debugTool.open();
   cycle.requestSynchSee();
   while (Timer::continueLoop) {
     sense();
     if (!thinkPending) break;
     cycle.act();
+    debugTool.cycleDone();
     thinkPending = false;
     sendAction(Action(DONE, worldModel.situation().time));
     if (cycle.timeOver()) break;
   }
+  debugTool.close();
 }

@@ -3,6 +3,7 @@
 
 #include "player/Timer.h"
 #include "server/Action.h"
+#include "timer/DebugToolSession.h"
 #include "timer/PlayerCycle.h"
 
 // The timer of a server in synchronous mode: a cycle ends with the server's
@@ -35,6 +36,7 @@ protected:
 private:
   Action ownedAction;
   bool thinkPending;
+  DebugToolSession debugTool;
 };
 
 #endif
