@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -40,6 +41,11 @@ public:
   // not touch the tool until the future is ready.
   std::future<testing::AssertionResult> answerConnectAsync(int step, Millis deadline = Millis(5000));
 
+  // Answers the CONNECT as answerConnect does, then goes on reading whatever
+  // arrives until `stop` is set, so that a long session overruns no socket buffer.
+  std::future<testing::AssertionResult> serveAsync(int step, std::atomic<bool> const& stop,
+                                                   Millis deadline = Millis(5000));
+
   // The agent number of the CONNECT answered last (-1 before).
   int agent() const { return agent_; }
 
@@ -52,6 +58,15 @@ public:
 
   // A message: type, agent number, then U16 fields.
   static std::string message(int type, int agent, std::vector<int> const& fields = {});
+
+  // The datagrams of the player's cycles, as the tool received them on
+  // Reply, each cycle ending with its DONE_REQUEST; datagrams before the
+  // first SITUATION (the structure) and after the last DONE_REQUEST are left out.
+  std::vector<std::vector<std::string>> cycles() const;
+  // The records of an ACTIONS datagram stand for these server commands: the
+  // same kinds in the same order, dash powers and say texts as sent.
+  static testing::AssertionResult sameCommands(std::string const& actionsDatagram,
+                                               std::vector<std::string> const& commands);
 
   FakeServer sockets;
 
