@@ -19,6 +19,8 @@ namespace {
 constexpr int REQUESTED_BUFFER_SIZE = 524288;
 constexpr int UDP_PROTOCOL = 17;
 constexpr unsigned int STEP_MESSAGE_SIZE = 6;
+// Queued datagrams of strangers passed over in one timed read at most.
+constexpr int maxDropsPerRead = 64;
 
 std::string systemText(int error) { return std::strerror(error); }
 
@@ -275,7 +277,14 @@ QorInterface::Receipt QorInterface::receiveWithin(timeval timeout) {
   FD_ZERO(&readSet);
   FD_SET(socketFd, &readSet);
   int const result = select(socketFd + 1, &readSet, nullptr, nullptr, &timeout);
-  if (result == 1) return receiveDatagram(MSG_DONTWAIT);
+  if (result == 1) {
+    // Strangers' datagrams already queued are passed over, without waiting for more.
+    Receipt receipt = Receipt::Dropped;
+    for (int drops = 0; drops < maxDropsPerRead && receipt == Receipt::Dropped; ++drops) {
+      receipt = receiveDatagram(MSG_DONTWAIT);
+    }
+    return receipt;
+  }
   receivedLength = 0;
   if (result == -1) {
     int const error = errno;

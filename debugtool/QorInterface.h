@@ -54,7 +54,8 @@ public:
   // Blocking read of one datagram from the tool into buffer; always true.
   bool waitForMessageFromQor();
   // True when a datagram from the tool was read within the time-out (or QUIT
-  // came earlier); false on time-out, a dropped datagram or an error.
+  // came earlier); false on time-out or an error, and when only strangers'
+  // datagrams were there (those queued are all passed over).
   bool waitForMessageFromQor(timeval timeout);
   // The kind of the datagram last received (0 none, 8 outdated step, 9 another agent's).
   int messageType(bool keepStep);

@@ -307,6 +307,15 @@ TEST_F(ConnectionTest, StrangersAreDroppedOnceTheLinkIsPinned) {
   ASSERT_TRUE(tool.send(update, Channel::Reply));
   EXPECT_EQ(readAndClassify(*link), qor::STEP_UPDATE);
   EXPECT_EQ(doneRequestAtTool(*link), "00 06 00 07 00 09");
+
+  // Strangers queued before the tool's datagram do not hide it.
+  for (int k = 0; k < 10; ++k) ASSERT_TRUE(tool.send(FakeTool::message(qor::QUIT, 7), Channel::Attacker));
+  ASSERT_TRUE(tool.send(FakeTool::message(qor::STEP_UPDATE, 7, {11}), Channel::Reply));
+  timeval const wait = {1, 0};
+  EXPECT_TRUE(link->waitForMessageFromQor(wait));
+  EXPECT_EQ(link->messageType(false), qor::STEP_UPDATE);
+  EXPECT_EQ(link->toolStep, 11);
+  EXPECT_FALSE(link->quitReceived);
 }
 
 TEST_F(ConnectionTest, BeforeThePinOnlyTheToolsHostCountsAndOnlyOwnMessagesPin) {
