@@ -137,13 +137,15 @@ void QorInterface::sendOptionTree(ZelBehavior const& behavior, bool withActivati
 
 void QorInterface::processOptionTree(Option const* option, char*& cursor, unsigned int& length,
                                      bool withActivations) {
+  auto const* choice = dynamic_cast<ChoiceOption const*>(option);
+  auto const* sequence = choice == nullptr ? dynamic_cast<SequenceOption const*>(option) : nullptr;
   // Options that the structure leaves out have no state either.
-  if (!isKnownOption(option)) return;
+  if (choice == nullptr && sequence == nullptr && dynamic_cast<BasicOption const*>(option) == nullptr) return;
   qor::addUnsignedInt(static_cast<unsigned int>(option->state), cursor, length);
   if (withActivations) qor::addMilli(option->activation, cursor, length);
-  if (auto const* choice = dynamic_cast<ChoiceOption const*>(option)) {
+  if (choice != nullptr) {
     addInnerStates(*this, choice, cursor, length, withActivations);
-  } else if (auto const* sequence = dynamic_cast<SequenceOption const*>(option)) {
+  } else if (sequence != nullptr) {
     addInnerStates(*this, sequence, cursor, length, withActivations);
   }
 }
