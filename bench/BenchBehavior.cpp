@@ -6,6 +6,7 @@
 #include "behavior/BasicOption.h"
 #include "behavior/ChoiceOption.h"
 #include "behavior/SequenceOption.h"
+#include "bench/BenchFormation.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
 #include "worldmodel/Field.h"
@@ -17,7 +18,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -86,12 +86,6 @@ Option* benchTree() {
   return root;
 }
 
-// The repository's root, from this file's place in bench/.
-std::string sourceRoot() {
-  std::string const file = __FILE__;
-  return file.substr(0, file.rfind("/bench/"));
-}
-
 void writeFile(std::string const& path, std::string const& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -109,23 +103,22 @@ BenchBehavior::BenchBehavior() {
   PlayerTypes::instance()->init();
   Field::init();
 
+  std::streambuf* const out = std::cout.rdbuf(nullptr);
+  Formation const& formation = benchShippedFormation();
   char folder[] = "/tmp/kivbench-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return;
+  if (mkdtemp(folder) == nullptr) {
+    std::cout.rdbuf(out);
+    return;
+  }
   root = folder;
   mkdir((root + "/pp").c_str(), 0700);
-  std::ifstream shipped(sourceRoot() + "/data/formations/default.xml", std::ios::binary);
-  std::ostringstream formationText;
-  formationText << shipped.rdbuf();
-  writeFile(root + "/pp/default.xml.pp", formationText.str());
   writeFile(root + "/pp/bench.xml.pp",
             "<zel-behavior name=\"bench\"><root-option><choice-option name=\"root\"/></root-option></zel-behavior>");
 
-  std::streambuf* const out = std::cout.rdbuf(nullptr);
   model = std::make_unique<WorldModel>();
   model->init();
-  formation = std::make_unique<Formation>("default.xml", root, false, false, true);
-  model->setFormationPtr(formation.get());
-  behavior = std::make_unique<ZelBehavior>("bench.xml", root, *formation, *model, false, false, true);
+  model->setFormationPtr(&formation);
+  behavior = std::make_unique<ZelBehavior>("bench.xml", root, formation, *model, false, false, true);
   delete behavior->rootOption;
   behavior->rootOption = benchTree();
   behavior->optionCount = 53;
@@ -142,11 +135,9 @@ BenchBehavior::BenchBehavior() {
 BenchBehavior::~BenchBehavior() {
   std::streambuf* const out = std::cout.rdbuf(nullptr);
   behavior.reset();
-  formation.reset();
   model.reset();
   std::cout.rdbuf(out);
   if (root.empty()) return;
-  unlink((root + "/pp/default.xml.pp").c_str());
   unlink((root + "/pp/bench.xml.pp").c_str());
   rmdir((root + "/pp").c_str());
   rmdir(root.c_str());
