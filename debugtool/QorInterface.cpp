@@ -18,7 +18,6 @@ namespace {
 
 constexpr int REQUESTED_BUFFER_SIZE = 524288;
 constexpr int UDP_PROTOCOL = 17;
-constexpr unsigned int STEP_MESSAGE_SIZE = 6;
 // Queued datagrams of strangers passed over in one timed read at most.
 constexpr int maxDropsPerRead = 64;
 
@@ -28,11 +27,6 @@ std::string senderText(sockaddr_in const& sender) {
   char address[INET_ADDRSTRLEN] = {0};
   inet_ntop(AF_INET, &sender.sin_addr, address, sizeof(address));
   return std::string(address) + ":" + std::to_string(ntohs(sender.sin_port));
-}
-
-std::uint16_t u16At(char const* bytes, unsigned int offset) {
-  auto const* at = reinterpret_cast<unsigned char const*>(bytes + offset);
-  return static_cast<std::uint16_t>((at[0] << 8) | at[1]);
 }
 
 double secondsOf(timeval const& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
@@ -240,9 +234,13 @@ void QorInterface::reportDroppedSender(sockaddr_in const& sender) {
   logError("waitForMessageFromQor", "datagram from unexpected sender " + senderText(sender) + " dropped");
 }
 
+qor::DatagramHead QorInterface::receivedHead() const {
+  return qor::readDatagramHead(buffer.get(), receivedLength > 0 ? static_cast<std::size_t>(receivedLength) : 0);
+}
+
 bool QorInterface::carriesOwnAgentNumber() const {
-  return receivedLength >= static_cast<int>(qor::HEADER_SIZE) &&
-         static_cast<std::int16_t>(u16At(buffer.get(), 2)) == agentNumber;
+  qor::DatagramHead const head = receivedHead();
+  return head.hasHeader && head.agent == agentNumber;
 }
 
 QorInterface::Receipt QorInterface::receiveDatagram(int flags) {
@@ -309,40 +307,34 @@ bool QorInterface::waitForMessageFromQor(timeval timeout) {
 
 // ------------------------------------------------------------------ classification
 
-int QorInterface::receivedType() const { return static_cast<std::int16_t>(u16At(buffer.get(), 0)); }
-
-int QorInterface::receivedStep() const { return u16At(buffer.get(), 4); }
-
-void QorInterface::reportWrongAgent() const {
-  logError("messageType", "Wrong agent --> agentNumber = " +
-                              std::to_string(static_cast<std::int16_t>(u16At(buffer.get(), 2))));
+void QorInterface::reportWrongAgent(std::int16_t agent) const {
+  logError("messageType", "Wrong agent --> agentNumber = " + std::to_string(agent));
 }
 
 int QorInterface::messageType(bool keepStep) {
   if (quitReceived) return qor::QUIT;
-  if (receivedLength < static_cast<int>(qor::HEADER_SIZE)) return qor::NO_MESSAGE;
-  if (!carriesOwnAgentNumber()) {
-    reportWrongAgent();
+  qor::DatagramHead const head = receivedHead();
+  if (!head.hasHeader) return qor::NO_MESSAGE;
+  if (head.agent != agentNumber) {
+    reportWrongAgent(head.agent);
     return qor::WRONG_AGENT;
   }
-  int const type = receivedType();
-  bool const withStep = receivedLength >= static_cast<int>(STEP_MESSAGE_SIZE);
-  switch (type) {
+  switch (head.type) {
     case qor::QUIT:
       quitReceived = true;
       return qor::QUIT;
     case qor::STEP_UPDATE:
-      if (!withStep) return qor::NO_MESSAGE;
+      if (!head.hasStep) return qor::NO_MESSAGE;
       if (keepStep) return qor::STEP_UPDATE;
-      if (receivedStep() < toolStep) return qor::OUTDATED_STEP_UPDATE;
-      toolStep = receivedStep();
+      if (static_cast<int>(head.step) < toolStep) return qor::OUTDATED_STEP_UPDATE;
+      toolStep = static_cast<int>(head.step);
       return qor::STEP_UPDATE;
     case qor::CONNECTION_ESTABLISHED:
-      if (!withStep) return qor::NO_MESSAGE;
-      toolStep = receivedStep();
+      if (!head.hasStep) return qor::NO_MESSAGE;
+      toolStep = static_cast<int>(head.step);
       return qor::CONNECTION_ESTABLISHED;
     default:
-      return type;
+      return head.type;
   }
 }
 
@@ -375,19 +367,17 @@ void QorInterface::waitForContinue(std::string const& first, std::string const& 
 
   while (Timer::continueLoop) {
     if (receiveWithin(continueWait) != Receipt::Datagram) continue;
-    if (receivedLength < static_cast<int>(qor::HEADER_SIZE)) continue;
-    if (!carriesOwnAgentNumber()) {
-      reportWrongAgent();
+    qor::DatagramHead const head = receivedHead();
+    if (!head.hasHeader) continue;
+    if (head.agent != agentNumber) {
+      reportWrongAgent(head.agent);
       continue;
     }
-    int const type = receivedType();
-    if (type == qor::QUIT) {
+    if (head.type == qor::QUIT) {
       quitReceived = true;
       return;
     }
-    if (type == qor::CONNECTION_ESTABLISHED && receivedLength >= static_cast<int>(STEP_MESSAGE_SIZE)) {
-      toolStep = receivedStep();
-    }
-    if (type == qor::CONTINUE) return;
+    if (head.type == qor::CONNECTION_ESTABLISHED && head.hasStep) toolStep = static_cast<int>(head.step);
+    if (head.type == qor::CONTINUE) return;
   }
 }

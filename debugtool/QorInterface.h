@@ -160,12 +160,11 @@ private:
   Receipt receiveWithin(timeval timeout);
   bool isAcceptedSender(sockaddr_in const& sender) const;
   void reportDroppedSender(sockaddr_in const& sender);
-  // The received datagram holds at least `bytes` bytes and this agent's number.
+  // Type, agent number and step of the datagram last received, within receivedLength.
+  qor::DatagramHead receivedHead() const;
+  // The received datagram holds a header with this agent's number.
   bool carriesOwnAgentNumber() const;
-  // The type and the step at offset 4 of the received datagram.
-  int receivedType() const;
-  int receivedStep() const;
-  void reportWrongAgent() const;
+  void reportWrongAgent(std::int16_t agent) const;
   bool linkEnabled() const;
   void closeOwnSocket();
 

@@ -5,13 +5,6 @@
 #include "player/Log.h"
 #include "worldmodel/Situation.h"
 
-namespace {
-
-// Where the situation record of a tool's SITUATION datagram starts.
-constexpr unsigned int TOOL_SITUATION_OFFSET = 6;
-
-}  // namespace
-
 void QorInterface::sendSituation(Situation const& situation) {
   if (!linkEnabled()) return;
   char* cursor = buffer.get();
@@ -40,20 +33,10 @@ void QorInterface::sendActions() {
 }
 
 Situation QorInterface::situationFromMessage() {
-  Situation const none(-1, -1, UNDEF_PLAY_MODE);
-  if (receivedLength < 2 || receivedType() != qor::SITUATION) return none;
-  char const* const begin = buffer.get();
-  char const* const end = begin + receivedLength;
-  bool valid = receivedLength >= static_cast<int>(TOOL_SITUATION_OFFSET);
-  Situation situation = none;
-  if (valid) {
-    char const* cursor = begin + TOOL_SITUATION_OFFSET;
-    situation = qor::getSituation(cursor, end, valid);
-  }
-  if (!valid) {
-    logError("situationFromMessage",
-             "size = " + std::to_string(receivedLength) + " --> situation record invalid, ignored");
-    return none;
+  std::size_t const length = receivedLength > 0 ? static_cast<std::size_t>(receivedLength) : 0;
+  Situation situation(-1, -1, UNDEF_PLAY_MODE);
+  if (qor::readToolSituation(buffer.get(), length, situation) == qor::ToolSituation::INVALID) {
+    logError("situationFromMessage", "size = " + std::to_string(length) + " --> situation record invalid, ignored");
   }
   return situation;
 }

@@ -315,4 +315,18 @@ Situation getSituation(char const*& cursor, char const* end, bool& valid) {
   return situation;
 }
 
+ToolSituation readToolSituation(char const* bytes, std::size_t length, Situation& situation) {
+  situation = Situation(-1, -1, UNDEF_PLAY_MODE);
+  if (length < 2 || FieldReader(bytes, bytes + length).signedShort() != SITUATION) {
+    return ToolSituation::NOT_A_SITUATION;
+  }
+  if (length < TOOL_SITUATION_OFFSET) return ToolSituation::INVALID;
+  bool valid = true;
+  char const* cursor = bytes + TOOL_SITUATION_OFFSET;
+  Situation read = getSituation(cursor, bytes + length, valid);
+  if (!valid) return ToolSituation::INVALID;
+  situation = read;
+  return ToolSituation::VALID;
+}
+
 }  // namespace qor

@@ -3,6 +3,8 @@
 
 #include "worldmodel/Situation.h"
 
+#include <cstddef>
+
 class Action;
 class Player;
 struct bodyInfoStruct;
@@ -38,6 +40,16 @@ void addAction(Action const& action, char*& cursor, unsigned int& length);
 // is then not to be used. The cursor is advanced past what was read.
 Situation getSituation(char const*& cursor, char const* end, bool& valid);
 Player getPlayer(char const*& cursor, char const* end, bool& valid);
+
+// Where the situation record of a tool's SITUATION datagram starts: after the
+// header and two more bytes.
+constexpr unsigned int TOOL_SITUATION_OFFSET = 6;
+
+enum class ToolSituation { NOT_A_SITUATION, INVALID, VALID };
+// Reads the situation a tool's datagram of `length` bytes carries, never
+// past its end. Not of type 5, or an invalid record: `situation` becomes the
+// empty Situation(-1, -1, UNDEF_PLAY_MODE).
+ToolSituation readToolSituation(char const* bytes, std::size_t length, Situation& situation);
 
 }  // namespace qor
 

@@ -100,6 +100,21 @@ void patchUnsignedInt(unsigned int value, char* at) {
   at[1] = static_cast<char>(value & 0xFF);
 }
 
+DatagramHead readDatagramHead(char const* bytes, std::size_t length) {
+  DatagramHead head{false, false, 0, 0, 0};
+  FieldReader in(bytes, bytes + length);
+  if (length >= HEADER_SIZE) {
+    head.hasHeader = true;
+    head.type = in.signedShort();
+    head.agent = in.signedShort();
+  }
+  if (length >= STEP_MESSAGE_SIZE) {
+    head.hasStep = true;
+    head.step = in.unsignedShort();
+  }
+  return head;
+}
+
 bool FieldReader::take(unsigned int width) {
   if (!ok || remaining() < width) {
     ok = false;

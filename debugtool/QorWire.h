@@ -1,6 +1,7 @@
 #ifndef KIV_DEBUGTOOL_QORWIRE_H
 #define KIV_DEBUGTOOL_QORWIRE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -100,6 +101,18 @@ std::int16_t milliValue(double value);
 std::uint16_t roundedLowBits(double value);
 // Overwrites the U16 at `at` (which must lie inside an area).
 void patchUnsignedInt(unsigned int value, char* at);
+
+// The start of a datagram from the tool, read only within its `length` bytes.
+// Fields the datagram is too short for stay 0.
+struct DatagramHead {
+  bool hasHeader;       // at least HEADER_SIZE bytes: type and agent were read
+  bool hasStep;         // at least STEP_MESSAGE_SIZE bytes: step was read
+  int type;             // signed 16-bit, at offset 0
+  std::int16_t agent;   // at offset 2
+  unsigned int step;    // U16 at offset 4
+};
+constexpr unsigned int STEP_MESSAGE_SIZE = 6;
+DatagramHead readDatagramHead(char const* bytes, std::size_t length);
 
 // Reads fields from received bytes, never past `end`. A field that does not fit
 // reads as 0 and clears `ok`; the cursor then stays at `end`.

@@ -5,6 +5,7 @@
 #include "tests/debugtool/DebugLinkTestSupport.h"
 #include "worldmodel/Situation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -371,6 +372,43 @@ TEST_F(SituationMessageTest, TruncatedOverlongAndGarbledDatagramsFromTheTool) {
     });
   }
   EXPECT_EQ(link->toolStep, 9);
+}
+
+// The readers take a byte buffer and its length and read nothing beyond: each
+// datagram is given in a heap block of exactly its size.
+TEST_F(SituationMessageTest, TheReadersStayInsideTheBytesTheyAreGiven) {
+  std::unique_ptr<QorInterface> link = connectedLink(5);
+  std::string const valid = asToolSituation(situationAtTool(*link, situationWith(2)));
+  auto exactCopy = [](std::string const& bytes) {
+    std::unique_ptr<char[]> block(new char[bytes.size()]);
+    std::copy(bytes.begin(), bytes.end(), block.get());
+    return block;
+  };
+  for (std::size_t length = 0; length <= valid.size(); ++length) {
+    SCOPED_TRACE(length);
+    std::unique_ptr<char[]> const block = exactCopy(valid.substr(0, length));
+    qor::DatagramHead const head = qor::readDatagramHead(block.get(), length);
+    EXPECT_EQ(head.hasHeader, length >= 4);
+    EXPECT_EQ(head.hasStep, length >= 6);
+    EXPECT_EQ(head.type, length >= 4 ? qor::SITUATION : 0);
+    EXPECT_EQ(head.step, length >= 6 ? 0xABCDu : 0u);
+    Situation situation(0, 0, PLAY_ON);
+    qor::ToolSituation const read = qor::readToolSituation(block.get(), length, situation);
+    qor::ToolSituation const expected = length < 2              ? qor::ToolSituation::NOT_A_SITUATION
+                                        : length < valid.size() ? qor::ToolSituation::INVALID
+                                                                : qor::ToolSituation::VALID;
+    EXPECT_EQ(read, expected);
+    if (read == qor::ToolSituation::VALID) {
+      EXPECT_EQ(situation.players.size(), 2u);
+    } else {
+      EXPECT_TRUE(isEmptySituation(situation));
+    }
+  }
+  Situation situation(0, 0, PLAY_ON);
+  std::unique_ptr<char[]> const step = exactCopy(FakeTool::message(qor::STEP_UPDATE, 7, {9}));
+  EXPECT_EQ(qor::readToolSituation(step.get(), 6, situation), qor::ToolSituation::NOT_A_SITUATION);
+  EXPECT_EQ(qor::readToolSituation(nullptr, 0, situation), qor::ToolSituation::NOT_A_SITUATION);
+  EXPECT_FALSE(qor::readDatagramHead(nullptr, 0).hasHeader);
 }
 
 TEST_F(SituationMessageTest, RandomToolInput) {
