@@ -1,10 +1,10 @@
 // kiv-player with and without --qor against a scripted server and a fake tool.
+#include "support/CommandText.h"
 #include "support/DebugToolWire.h"
 #include "support/FakeServer.h"
 #include "support/FakeTool.h"
-#include "support/FixtureFile.h"
-#include "support/FixturePath.h"
 #include "support/ProcessRunner.h"
+#include "support/SynchRecording.h"
 #include "support/TeamDataDir.h"
 #include "support/TempDir.h"
 
@@ -49,37 +49,15 @@ std::vector<std::string> qorArguments(FakeTool const& tool) {
   return {"--qor", "--qorhost", "127.0.0.1", "--qorport", std::to_string(tool.port())};
 }
 
-// The synchronous recording after the init reply, up to its `cycles`-th "(think)".
-std::vector<std::string> synchSession(int cycles) {
-  std::vector<std::string> const recorded = FixtureFile::read(fixturePath("synch/player-field.txt")).fromServer();
-  std::vector<std::string> session;
-  int thinks = 0;
-  for (std::size_t i = 1; i < recorded.size() && thinks < cycles; ++i) {
-    session.push_back(recorded[i]);
-    thinks += recorded[i] == "(think)" ? 1 : 0;
-  }
-  return session;
-}
-
 // The player's commands on the server's Reply socket per cycle, from its
 // "(synch_see)" on, each cycle ended by its "(done)".
 std::vector<std::vector<std::string>> serverCycles(FakeServer const& server) {
-  std::vector<std::vector<std::string>> cycles;
-  std::vector<std::string> current;
-  bool playing = false;
+  std::vector<std::string> texts;
   for (FakeServer::Datagram const& datagram : server.received()) {
-    if (datagram.channel != Channel::Reply) continue;
-    if (!playing) {
-      playing = datagram.text == "(synch_see)";
-      continue;
-    }
-    if (datagram.text == "(done)") {
-      cycles.push_back(current);
-      current.clear();
-    } else {
-      current.push_back(datagram.text);
-    }
+    if (datagram.channel == Channel::Reply) texts.push_back(datagram.text);
   }
+  std::vector<std::vector<std::string>> cycles = commandCycles(texts);
+  cycles.pop_back();
   return cycles;
 }
 
@@ -97,7 +75,7 @@ T whilePumping(ProcessRunner& player, std::future<T>& work, Millis deadline) {
 // every "(think)" awaiting its "(done)"; then SIGINT.
 ProcessResult playAndInterrupt(ProcessRunner& player, FakeServer& server, std::string const& reply, int cycles) {
   EXPECT_TRUE(server.run({FakeServer::Step(TextMatch::prefix("(init Velmora"), reply, Channel::Reply, Millis(30000))}));
-  std::vector<std::string> const session = synchSession(cycles);
+  std::vector<std::string> const session = synchSessionUpToThink(cycles);
   auto replay = std::async(std::launch::async, [&server, &session] {
     return server.replayTexts(session, FakeServer::ReplayOptions(Channel::Reply, "(think)", TextMatch::exact("(done)"),
                                                                  Millis(30000)));
@@ -194,7 +172,7 @@ TEST(KivPlayerQor, WithoutAToolTheRightSidePlayerPlaysOn) {
   auto connect = std::async(std::launch::async, [&tool] { return tool.waitForType(1, PROCESS_DEADLINE); });
   EXPECT_TRUE(server.run({FakeServer::Step(TextMatch::prefix("(init Velmora"), "(init r 7 before_kick_off)",
                                            Channel::Reply, Millis(30000))}));
-  std::vector<std::string> const session = synchSession(10);
+  std::vector<std::string> const session = synchSessionUpToThink(10);
   auto replay = std::async(std::launch::async, [&server, &session] {
     return server.replayTexts(session, FakeServer::ReplayOptions(Channel::Reply, "(think)", TextMatch::exact("(done)"),
                                                                  Millis(30000)));

@@ -6,6 +6,7 @@
 #include "player/Configuration.h"
 #include "common/CoachMessageLayout.h"
 #include "common/SayAlphabet.h"
+#include "support/CommandText.h"
 #include "support/FakeServer.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
@@ -133,10 +134,6 @@ std::vector<std::string> textsOn(FakeServer const& server, Channel channel) {
   return texts;
 }
 
-bool isBodyCommand(std::string const& text) {
-  return std::regex_match(text, std::regex("\\((dash|turn|kick|tackle|move|catch)( [^)]*)?\\)"));
-}
-
 // The commands of one cycle: at most one body command, first; at most one of
 // each other kind; nothing but cycle commands.
 testing::AssertionResult validCycle(std::vector<std::string> const& commands) {
@@ -160,25 +157,6 @@ testing::AssertionResult validCycle(std::vector<std::string> const& commands) {
     }
   }
   return testing::AssertionSuccess();
-}
-
-// The player's Reply-channel commands split at its "(done)"s, from the first
-// "(synch_see)" on (which belongs to no cycle).
-std::vector<std::vector<std::string>> synchCycles(std::vector<std::string> const& texts) {
-  std::vector<std::vector<std::string>> cycles(1);
-  bool playing = false;
-  for (std::string const& text : texts) {
-    if (!playing) {
-      playing = text == "(synch_see)";
-      continue;
-    }
-    if (text == "(done)") {
-      cycles.emplace_back();
-    } else {
-      cycles.back().push_back(text);
-    }
-  }
-  return cycles;
 }
 
 // The terminate line and the Agent's destructor lines in this order (the
@@ -329,7 +307,7 @@ TEST(KivPlayerStart, SynchronousGameUntilTimeOver) {
   EXPECT_EQ(countOf(texts, "(synch_see)"), 1u);
   EXPECT_EQ(countOf(texts, "(bye)"), 1u);
   EXPECT_EQ(texts.back(), "(bye)");
-  std::vector<std::vector<std::string>> const cycles = synchCycles(texts);
+  std::vector<std::vector<std::string>> const cycles = commandCycles(texts);
   ASSERT_EQ(cycles.size(), thinks + 1);
   std::size_t bodies = 0;
   for (std::size_t k = 0; k + 1 < cycles.size(); ++k) {

@@ -36,3 +36,18 @@ std::string bodyCommand(std::vector<std::string> const& commands) {
   }
   return "";
 }
+
+std::vector<std::vector<std::string>> commandCycles(std::vector<std::string> const& texts) {
+  std::vector<std::vector<std::string>> cycles(1);
+  bool playing = false;
+  for (std::string const& text : texts) {
+    if (!playing) {
+      playing = text == "(synch_see)";
+    } else if (text == "(done)") {
+      cycles.emplace_back();
+    } else {
+      cycles.back().push_back(text);
+    }
+  }
+  return cycles;
+}

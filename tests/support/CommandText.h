@@ -14,5 +14,9 @@ std::vector<double> commandNumbers(std::string const& command);
 bool isBodyCommand(std::string const& command);
 // The body command among a cycle's commands; empty when the cycle had none.
 std::string bodyCommand(std::vector<std::string> const& commands);
+// A client's commands split into cycles at each "(done)", from its first
+// "(synch_see)" on (which belongs to no cycle); the last element holds what
+// followed the last "(done)".
+std::vector<std::vector<std::string>> commandCycles(std::vector<std::string> const& texts);
 
 #endif

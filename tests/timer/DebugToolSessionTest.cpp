@@ -1,10 +1,12 @@
 // The timers and the debugging tool: nothing at all with the link off; with it
 // on a connection at the start, one exchange per cycle and a disconnection at the end.
 #include "player/Configuration.h"
+#include "support/CommandText.h"
 #include "support/DebugToolWire.h"
 #include "support/FakeTool.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
+#include "support/SynchRecording.h"
 #include "support/player/TimerRig.h"
 #include "timer/AsyncTimer.h"
 #include "timer/SyncModeTimer.h"
@@ -44,29 +46,9 @@ private:
   std::string savedHost;
 };
 
-// The recorded synchronous session after the init reply, up to its `cycles`-th "(think)".
-std::vector<std::string> synchSession(int cycles) {
-  std::vector<std::string> const recorded = FixtureFile::read(fixturePath("synch/player-field.txt")).fromServer();
-  std::vector<std::string> session;
-  int thinks = 0;
-  for (std::size_t i = 1; i < recorded.size() && thinks < cycles; ++i) {
-    session.push_back(recorded[i]);
-    thinks += recorded[i] == "(think)" ? 1 : 0;
-  }
-  return session;
-}
-
-// The client's commands per cycle, each ended by its "(done)" (a leading "(synch_see)" left out).
+// The client's commands per answered cycle.
 std::vector<std::vector<std::string>> serverCycles(std::vector<std::string> const& texts) {
-  std::vector<std::vector<std::string>> cycles(1);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i == 0 && texts[i] == "(synch_see)") continue;
-    if (texts[i] == "(done)") {
-      cycles.emplace_back();
-    } else {
-      cycles.back().push_back(texts[i]);
-    }
-  }
+  std::vector<std::vector<std::string>> cycles = commandCycles(texts);
   cycles.pop_back();
   return cycles;
 }
@@ -74,7 +56,7 @@ std::vector<std::vector<std::string>> serverCycles(std::vector<std::string> cons
 // Plays `cycles` cycles of the recording, then stops the loop with a last "(think)".
 void playCycles(FakeServer& server, LoopThread& loop, int cycles) {
   ASSERT_TRUE(server.waitFor(TextMatch::exact("(synch_see)"), Millis(10000)).has_value());
-  EXPECT_TRUE(server.replayTexts(synchSession(cycles),
+  EXPECT_TRUE(server.replayTexts(synchSessionUpToThink(cycles),
                                  FakeServer::ReplayOptions(Channel::Main, "(think)", TextMatch::exact("(done)"),
                                                            Millis(10000))));
   Timer::continueLoop = false;

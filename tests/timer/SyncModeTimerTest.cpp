@@ -40,23 +40,6 @@ std::size_t countOf(std::vector<std::string> const& texts, std::string const& te
   return count;
 }
 
-// The client's commands of each cycle, each cycle ended by its "(done)";
-// the last element holds what followed the last "(done)". A leading
-// "(synch_see)" belongs to no cycle.
-std::vector<std::vector<std::string>> cyclesOf(std::vector<std::string> const& texts) {
-  std::vector<std::vector<std::string>> cycles(1);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    std::string const& text = texts[i];
-    if (i == 0 && text == "(synch_see)") continue;
-    if (text == "(done)") {
-      cycles.emplace_back();
-    } else {
-      cycles.back().push_back(text);
-    }
-  }
-  return cycles;
-}
-
 TEST(SyncModeTimer, PlaysTheRecordedSessionAnsweringEveryThinkOnce) {
   FakeServer server;
   TimerRig rig(server);
@@ -76,7 +59,7 @@ TEST(SyncModeTimer, PlaysTheRecordedSessionAnsweringEveryThinkOnce) {
   EXPECT_EQ(countOf(texts, "(done)"), thinks);
   EXPECT_EQ(countOf(texts, "(synch_see)"), 1u);
   EXPECT_EQ(texts.front(), "(synch_see)");
-  std::vector<std::vector<std::string>> const cycles = cyclesOf(texts);
+  std::vector<std::vector<std::string>> const cycles = commandCycles(texts);
   ASSERT_EQ(cycles.size(), thinks + 1);
   // Nothing after the last done.
   EXPECT_TRUE(cycles.back().empty());
