@@ -7,8 +7,10 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <future>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -316,6 +318,36 @@ TEST_F(ConnectionTest, StrangersAreDroppedOnceTheLinkIsPinned) {
   EXPECT_EQ(link->messageType(false), qor::STEP_UPDATE);
   EXPECT_EQ(link->toolStep, 11);
   EXPECT_FALSE(link->quitReceived);
+}
+
+TEST_F(ConnectionTest, AtMostThirtyTwoStrangersAreReported) {
+  std::unique_ptr<QorInterface> link = connectedLink(5);
+  sockaddr_in player{};
+  socklen_t playerLength = sizeof player;
+  ASSERT_EQ(getsockname(link->socketFd, reinterpret_cast<sockaddr*>(&player), &playerLength), 0);
+  player.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string const update = FakeTool::message(qor::STEP_UPDATE, 7, {9});
+  std::vector<int> strangers;
+  for (int k = 0; k < 40; ++k) {
+    int const fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    strangers.push_back(fd);
+    ASSERT_EQ(sendto(fd, update.data(), update.size(), 0, reinterpret_cast<sockaddr*>(&player), sizeof player),
+              static_cast<ssize_t>(update.size()));
+  }
+  std::string const err = stderrOf([&] {
+    timeval const wait = {0, 200000};
+    for (int k = 0; k < 40 && link->waitForMessageFromQor(wait); ++k) ADD_FAILURE() << "a stranger's datagram read";
+  });
+  for (int fd : strangers) close(fd);
+  std::size_t lines = 0;
+  for (std::size_t at = err.find("datagram from unexpected sender 127.0.0.1:"); at != std::string::npos;
+       at = err.find("datagram from unexpected sender 127.0.0.1:", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, QorInterface::maxReportedSenders) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), static_cast<long>(QorInterface::maxReportedSenders)) << err;
+  EXPECT_EQ(link->toolStep, 5);
 }
 
 TEST_F(ConnectionTest, BeforeThePinOnlyTheToolsHostCountsAndOnlyOwnMessagesPin) {
