@@ -1,6 +1,6 @@
 #include "support/FakeServer.h"
 
-#include "UdpClient.h"
+#include "support/UdpClient.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest-spi.h>

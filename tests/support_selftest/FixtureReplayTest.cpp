@@ -3,7 +3,7 @@
 #include "support/FixturePath.h"
 #include "support/TempDir.h"
 
-#include "UdpClient.h"
+#include "support/UdpClient.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

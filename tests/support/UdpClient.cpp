@@ -1,4 +1,4 @@
-#include "UdpClient.h"
+#include "support/UdpClient.h"
 
 #include <arpa/inet.h>
 #include <poll.h>

@@ -1,5 +1,5 @@
-#ifndef KIV_TESTS_SELFTEST_UDPCLIENT_H
-#define KIV_TESTS_SELFTEST_UDPCLIENT_H
+#ifndef KIV_TESTS_UDPCLIENT_H
+#define KIV_TESTS_UDPCLIENT_H
 
 #include <netinet/in.h>
 
