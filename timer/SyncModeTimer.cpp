@@ -20,8 +20,14 @@ void SyncModeTimer::sense() {
     PlayerCycle::Arrived const arrived = cycle.receive(UniTime::now() + noLimit);
     if (arrived.think) {
       thinkPending = true;
+      takeWaitingMessages();
       return;
     }
+  }
+}
+
+void SyncModeTimer::takeWaitingMessages() {
+  while (cycle.receive(UniTime::now()).message) {
   }
 }
 

@@ -8,8 +8,10 @@
 
 // The timer of a server in synchronous mode: a cycle ends with the server's
 // "(think)", which is answered with exactly one "(done)" after the cycle's
-// commands. Base of the learning timers, which sense through sense() and send
-// their own commands.
+// commands. Thinks that queued up while the player could not answer (its
+// start, a stall) belong to cycles the server has left without it: only the
+// newest is answered. Base of the learning timers, which sense through sense()
+// and send their own commands.
 class SyncModeTimer : public Timer {
 public:
   SyncModeTimer(Sensors& sensors, Effectors& effectors, ZelBehavior& behavior, WorldModel& worldModel);
@@ -21,7 +23,8 @@ public:
 
   // Returns once the next "(think)" has come, every message before it
   // integrated into the world model (the ground truth holds the last full
-  // state); also on SIGINT and when the server fell silent.
+  // state), and with it every message that was already waiting behind it;
+  // also on SIGINT and when the server fell silent.
   void sense();
   // The last sense() ended with a "(think)" that still awaits its "(done)".
   bool thinkReceived() const { return thinkPending; }
@@ -34,6 +37,9 @@ protected:
   PlayerCycle cycle;
 
 private:
+  // Integrates what is waiting without waiting for more.
+  void takeWaitingMessages();
+
   Action ownedAction;
   bool thinkPending;
   DebugToolSession debugTool;

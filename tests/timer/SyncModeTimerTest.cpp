@@ -114,6 +114,36 @@ TEST(SyncModeTimer, SenseIntegratesTheCycleUpToItsThink) {
   EXPECT_TRUE(server.waitFor(TextMatch::exact("(done)"), Millis(5000)).has_value());
 }
 
+// A player that starts late finds the thinks of the cycles it missed waiting
+// in its socket: the real server moved on without it. Answering each of them
+// sent a burst of body commands into one server cycle, all but the first
+// refused. sense() takes everything that waits, so the newest cycle is
+// answered once.
+TEST(SyncModeTimer, ThinksThatQueuedUpWhileThePlayerWasBusyMakeOneCycle) {
+  FakeServer server;
+  TimerRig rig(server, TimerRig::probeOptions(), [] { Configuration::instance()->useFullState = false; });
+  SyncModeTimer timer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
+  timer.sendAction(Action(SYNCH_SEE, 0));
+  ASSERT_TRUE(server.waitFor(TextMatch::exact("(synch_see)"), Millis(5000)).has_value());
+  std::vector<std::string> const recorded = FixtureFile::read(fixturePath("synch/player-field.txt")).fromServer();
+  int thinks = 0;
+  bool started = false;
+  for (std::string const& message : recorded) {
+    started = started || message.rfind("(sense_body 1 ", 0) == 0;
+    if (!started) continue;
+    ASSERT_TRUE(server.send(message));
+    if (message == "(think)" && ++thinks == 3) break;
+  }
+  ASSERT_EQ(thinks, 3);
+
+  timer.sense();
+  EXPECT_TRUE(timer.thinkReceived());
+  EXPECT_EQ(rig.worldModel->situation().time, 3);
+  EXPECT_FALSE(rig.sensors->thinkArrived);
+  // Nothing of the backlog is left for the next cycle.
+  EXPECT_FALSE(rig.sensors->waitForNextSenseInfo());
+}
+
 TEST(SyncModeTimer, ASilentServerEndsTheLoopWithOneErrorLine) {
   FakeServer server;
   TimerRig rig(server);
