@@ -1,0 +1,217 @@
+// Whole matches against the real simulation server: the team against itself,
+// each side started by scripts/start-team.sh. Skipped, with one line, where no
+// server is installed.
+#include "tests/realserver/CycleCpuSampler.h"
+#include "tests/realserver/ErrorLineTally.h"
+#include "tests/realserver/ModelErrorLog.h"
+#include "tests/realserver/RealMatch.h"
+#include "tests/realserver/RealServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Error lines that a real match prints for real events, not for faults of the team.
+struct ExpectedKind {
+  std::string kind;
+  std::string reason;
+};
+
+std::vector<ExpectedKind> const& expectedKinds() {
+  static std::vector<ExpectedKind> const kinds{
+      {"EE: player(N) function(getEnumFromString) : TIME_UP has no corresponding type in PlayMode::thePlayModeMap",
+       "the referee calls time_up at the end of the match; it is no play mode (time_over follows)"},
+      {"EE: player(N) function(processHearMessage) : ignoring UNDEF_PLAY_MODE!",
+       "the same time_up call, ignored by the hear dispatch"},
+      {"Sensors --> Receipt for synch_see -> OK", "the server confirms the synch_see request of every player"},
+  };
+  return kinds;
+}
+
+bool isExpected(std::string const& kind) {
+  for (ExpectedKind const& expected : expectedKinds()) {
+    if (expected.kind == kind) return true;
+  }
+  return false;
+}
+
+std::string fileText(std::string const& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+class RealServerMatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RealServer::Location const where = RealServer::locate();
+    if (where.program.empty()) {
+      if (where.requested) FAIL() << where.problem;
+      GTEST_SKIP() << where.problem;
+    }
+    program = where.program;
+  }
+
+  // Every player of both sides acted in every cycle from kick-off to the end,
+  // never with two body commands, and all 22 ended with status 0 after time_over.
+  static void expectFullTeamsThatPlayedEveryCycle(RealMatch const& match) {
+    ServerCommandLog const& log = match.log();
+    ASSERT_TRUE(log.kickOff().has_value()) << "no kick-off in the server's log\n" << match.server().describe();
+    ASSERT_TRUE(log.timeOver().has_value()) << "no time_over in the server's log\n" << match.server().describe();
+    EXPECT_EQ(log.missingCycles(), std::vector<int>{}) << "cycles in which no client sent anything";
+    for (RealMatch::Side const* side : {&match.left(), &match.right()}) {
+      EXPECT_TRUE(side->script.exited && side->script.exitStatus == 0) << side->team << ": " << side->script.describe();
+      EXPECT_EQ(side->script.err, "") << side->team << ": the script's own error output";
+      for (TeamRun::Player const& player : side->players) {
+        std::string const name = side->team + " player-" + std::to_string(player.slot);
+        EXPECT_EQ(player.side, side->side) << name << " entered the field as " << player.side;
+        EXPECT_TRUE(player.ended && player.exited && player.status == 0)
+            << name << " (pid " << player.pid << ") ended " << (player.ended ? "" : "not at all ")
+            << (player.exited ? "with status " : "by signal ") << player.status << "\n"
+            << player.errors.substr(0, 4000);
+        std::string const client = side->team + "_" + std::to_string(player.uniformNumber);
+        ServerCommandLog::PlayerFaults const faults = log.faultsOf(client);
+        EXPECT_EQ(faults.silent.size(), 0u)
+            << client << " sent nothing in " << faults.silent.size() << " cycles, the first "
+            << (faults.silent.empty() ? 0 : faults.silent.front().cycle);
+        EXPECT_EQ(faults.twoBodyCommands.size(), 0u)
+            << client << " sent two body commands in " << faults.twoBodyCommands.size() << " cycles, the first "
+            << (faults.twoBodyCommands.empty() ? 0 : faults.twoBodyCommands.front().cycle);
+      }
+    }
+  }
+
+  static ErrorLineTally errorLines(RealMatch const& match) {
+    ErrorLineTally tally;
+    for (RealMatch::Side const* side : {&match.left(), &match.right()}) {
+      for (TeamRun::Player const& player : side->players) tally.add(player.errors, side->team);
+    }
+    return tally;
+  }
+
+  static void printScore(RealMatch const& match) {
+    ServerCommandLog const& log = match.log();
+    std::cout << "score: " << match.left().team << " " << log.goals('l') << " - " << log.goals('r') << " "
+              << match.right().team << " (" << log.gameSteps().size() << " cycles from kick-off to time_over)\n";
+  }
+
+  static void printCpu(RealMatch const& match) {
+    std::cout << "CPU time per cycle (ms; mean, 99th percentile; whole life in s):\n";
+    for (RealMatch::Side const* side : {&match.left(), &match.right()}) {
+      for (TeamRun::Player const& player : side->players) {
+        std::string const key = std::string(side->side == 'l' ? "left" : "right") + "/player-" +
+                                std::to_string(player.slot);
+        auto const found = match.cpu().find(key);
+        std::vector<double> const none;
+        std::vector<double> const& cycles = found == match.cpu().end() ? none : found->second.cycleMillis;
+        std::cout << "  " << side->team << " " << player.uniformNumber << (player.slot == 1 ? " (goalie)" : "")
+                  << ": mean " << fixed(CycleCpuSampler::mean(cycles), 3) << "  p99 "
+                  << fixed(CycleCpuSampler::percentile99(cycles), 3) << "  over " << cycles.size()
+                  << " cycles; total " << fixed(player.cpuSeconds, 2) << "\n";
+      }
+    }
+  }
+
+  std::string program;
+};
+
+// Check 1: 3000 cycles in synchronous mode.
+TEST_F(RealServerMatch, SynchronousMatchOfThreeThousandCycles) {
+  RealMatch::Setup setup{{true, 3000, {}}, "", true};
+  RealMatch match(program, setup);
+  ASSERT_TRUE(match.play(std::chrono::minutes(25))) << match.problem() << "\n" << match.server().describe();
+  printScore(match);
+  expectFullTeamsThatPlayedEveryCycle(match);
+
+  ErrorLineTally const tally = errorLines(match);
+  std::cout << "error lines per kind (" << match.left().team << ", " << match.right().team << "):\n"
+            << tally.describe();
+  for (auto const& kind : tally.counts()) {
+    EXPECT_TRUE(isExpected(kind.first)) << tally.total(kind.first) << " lines of an unexpected kind: " << kind.first;
+  }
+  printCpu(match);
+}
+
+// Check 2: 300 cycles in real time, the asynchronous timer against the clock.
+TEST_F(RealServerMatch, RealTimeMatchOfThreeHundredCycles) {
+  RealMatch::Setup setup{{false, 300, {}}, "", false};
+  RealMatch match(program, setup);
+  ASSERT_TRUE(match.play(std::chrono::minutes(5))) << match.problem() << "\n" << match.server().describe();
+  printScore(match);
+  expectFullTeamsThatPlayedEveryCycle(match);
+  std::cout << "error lines per kind (" << match.left().team << ", " << match.right().team << "):\n"
+            << errorLines(match).describe();
+}
+
+// Check 3: the world model against the server's full state.
+TEST_F(RealServerMatch, WorldModelErrorsAgainstFullState) {
+  RealMatch::Setup setup{{true, 1000, {"server::fullstate_l=true"}}, "useFullState true\n", false};
+  RealMatch match(program, setup);
+  ASSERT_TRUE(match.play(std::chrono::minutes(15))) << match.problem() << "\n" << match.server().describe();
+  printScore(match);
+
+  double selfSum = 0.0;
+  double ballSum = 0.0;
+  int selfCount = 0;
+  int ballCount = 0;
+  int undefined = 0;
+  int tables = 0;
+  for (TeamRun::Player const& player : match.left().players) {
+    int const ownId = player.uniformNumber + 11;
+    std::string const file = match.folder() + "/left/modelErrors_" + match.left().team + "_" +
+                             std::to_string(player.uniformNumber) + ".txt";
+    ModelErrorLog const log = ModelErrorLog::parse(fileText(file));
+    EXPECT_FALSE(log.tables().empty()) << "no error table in " << file;
+    for (ModelErrorLog::Table const& table : log.tables()) {
+      ++tables;
+      if (match.log().playModeAt(table.simstep) != "play_on") continue;
+      auto const self = table.players.find(ownId);
+      if (self != table.players.end() && self->second.count('b') != 0) {
+        double const error = self->second.at('b');
+        EXPECT_FALSE(std::isnan(error)) << "self-position error NaN in cycle " << table.simstep << ", " << file;
+        if (ModelErrorLog::isUndefined(error)) {
+          ++undefined;
+        } else {
+          selfSum += error;
+          ++selfCount;
+        }
+      }
+      if (table.ball.count('j') != 0 && table.ball.count('k') != 0) {
+        double const error = std::hypot(table.ball.at('j'), table.ball.at('k'));
+        EXPECT_FALSE(std::isnan(error)) << "ball-position error NaN in cycle " << table.simstep << ", " << file;
+        if (ModelErrorLog::isUndefined(table.ball.at('j')) || ModelErrorLog::isUndefined(table.ball.at('k'))) {
+          ++undefined;
+        } else {
+          ballSum += error;
+          ++ballCount;
+        }
+      }
+    }
+  }
+  double const selfMean = selfCount > 0 ? selfSum / selfCount : 0.0;
+  double const ballMean = ballCount > 0 ? ballSum / ballCount : 0.0;
+  std::cout << "model errors in play_on over " << tables << " tables of " << match.left().team
+            << ": self position " << fixed(selfMean, 3) << " m (" << selfCount << " rows), ball position "
+            << fixed(ballMean, 3) << " m (" << ballCount << " rows), undefined " << undefined << "\n";
+  EXPECT_GT(selfCount, 0);
+  EXPECT_GT(ballCount, 0);
+  EXPECT_LT(selfMean, 5.0);
+  EXPECT_LT(ballMean, 5.0);
+}
+
+}  // namespace
