@@ -12,7 +12,7 @@
 UniTime const PlayerCycle::silenceLimit(3, 0);
 
 PlayerCycle::PlayerCycle(Timer& cycleTimer)
-    : timer(cycleTimer), lastMessage(UniTime::now()), lost(false), commandLog(nullptr) {}
+    : timer(cycleTimer), lastMessage(UniTime::now()), lost(false), commandLog(nullptr), errorLogOpened(false) {}
 
 PlayerCycle::Arrived PlayerCycle::receive(UniTime const& until) {
   UniTime const now = UniTime::now();
@@ -51,6 +51,7 @@ PlayerCycle::Arrived PlayerCycle::integrateMessage() {
     sensors.fullStateArrived = false;
     worldModel.setCorrectSituation(sensors.fullState, sensors.fullStatePlayers, sensors.fullStateBall,
                                    sensors.fullStateCycle);
+    openErrorLog();
     worldModel.logErrorsprint();
   }
   if (sensors.substitutionArrived) {
@@ -67,6 +68,17 @@ PlayerCycle::Arrived PlayerCycle::integrateMessage() {
     arrived.think = true;
   }
   return arrived;
+}
+
+void PlayerCycle::openErrorLog() {
+  if (errorLogOpened) return;
+  errorLogOpened = true;
+  Configuration const* conf = Configuration::instance();
+  timer.worldModel.errorLog.open(errorLogName(conf->teamName, conf->playerNumber), std::ios::out | std::ios::trunc);
+}
+
+std::string PlayerCycle::errorLogName(std::string const& teamName, int playerNumber) {
+  return "modelErrors_" + teamName + "_" + std::to_string(playerNumber) + ".txt";
 }
 
 void PlayerCycle::requestSynchSee() { timer.sendAction(Action(SYNCH_SEE, 0)); }

@@ -4,6 +4,7 @@
 #include "common/UniTime.h"
 
 #include <list>
+#include <string>
 
 class Action;
 class Situation;
@@ -12,7 +13,9 @@ class Timer;
 // The path of one cycle, shared by the timers: every server message is
 // integrated into the world model right after it is parsed (each record keeps
 // only the last message of its kind); then deliberation, execution and the
-// cycle's commands, the body command first.
+// cycle's commands, the body command first. Each full state is followed by the
+// world model's error table, written to errorLogName() in the working folder
+// (opened with the first full state).
 class PlayerCycle {
 public:
   // What the message just received brought.
@@ -46,8 +49,12 @@ public:
   // `log`; null stops it.
   void recordCommandsIn(std::list<Action>* log) { commandLog = log; }
 
+  // "modelErrors_" + team + "_" + player number + ".txt".
+  static std::string errorLogName(std::string const& teamName, int playerNumber);
+
 private:
   Arrived integrateMessage();
+  void openErrorLog();
   void sendAttention(Situation const& situation);
   void send(Action const& action);
 
@@ -55,6 +62,7 @@ private:
   UniTime lastMessage;
   bool lost;
   std::list<Action>* commandLog;
+  bool errorLogOpened;
 };
 
 #endif

@@ -97,8 +97,12 @@ TEST(SyncModeTimer, SenseIntegratesTheCycleUpToItsThink) {
   EXPECT_TRUE(timer.thinkReceived());
   EXPECT_FALSE(timer.serverLost());
   EXPECT_EQ(rig.worldModel->situation().time, 1);
-  // The ground truth holds the cycle's full state.
+  // The ground truth holds the cycle's full state; its error table is in the player's file.
   EXPECT_EQ(rig.worldModel->groundTruth.time, 1);
+  rig.worldModel->errorLog.flush();
+  std::string const table = rig.workDir.read(PlayerCycle::errorLogName(Configuration::instance()->teamName, 2));
+  EXPECT_EQ(table.rfind("Takt\t0\nSimstep\t1\n", 0), 0u) << table;
+  EXPECT_NE(table.find("\nID:13\ta"), std::string::npos) << table;
   EXPECT_FALSE(rig.sensors->bodyInfoArrived);
   EXPECT_FALSE(rig.sensors->seeInfoArrived);
   EXPECT_FALSE(rig.sensors->fullStateArrived);

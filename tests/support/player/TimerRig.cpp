@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -55,6 +58,10 @@ TimerRig::TimerRig(FakeServer& server, std::string const& options, std::function
   config->synchSeeConfirmed = false;
   Log::instance()->playerNumber = 2;
   Timer::continueLoop = true;
+  char* here = getcwd(nullptr, 0);
+  previousWorkDir = here != nullptr ? here : "";
+  std::free(here);
+  EXPECT_EQ(chdir(workDir.path().c_str()), 0);
 
   communicator = std::make_unique<ServerCommunicator>("127.0.0.1", server.port());
   communicator->setSocketNonBlock(true);
@@ -83,6 +90,9 @@ TimerRig::~TimerRig() {
   communicator.reset();
   Configuration::instance()->synchSeeConfirmed = false;
   Timer::continueLoop = true;
+  if (!previousWorkDir.empty()) {
+    EXPECT_EQ(chdir(previousWorkDir.c_str()), 0);
+  }
 }
 
 LoopThread::LoopThread(Timer& timer) : endedFuture(ended.get_future()), thread([this, &timer] {

@@ -10,6 +10,7 @@
 #include "support/CommandText.h"
 #include "support/FakeServer.h"
 #include "support/TeamDataDir.h"
+#include "support/TempDir.h"
 #include "worldmodel/WorldModel.h"
 
 #include <chrono>
@@ -24,7 +25,8 @@
 // a link to the fake server (commands go to its Main socket), Sensors that
 // have read the recorded start-up parameters of normal/player-field.txt, the
 // world model of player 2 on the left side, the team's formation and a
-// behaviour engine on a small behaviour file.
+// behaviour engine on a small behaviour file. While the rig exists the working
+// folder is a temporary one (workDir), where a timer writes its files.
 class TimerRig {
 public:
   // `options`: the children of the behaviour's root choice. `adjust` runs
@@ -37,6 +39,7 @@ public:
   // where the ball is.
   static std::string probeOptions();
 
+  TempDir workDir;
   TeamDataDir data;
   std::unique_ptr<ServerCommunicator> communicator;
   std::unique_ptr<Effectors> effectors;
@@ -44,6 +47,9 @@ public:
   std::unique_ptr<WorldModel> worldModel;
   std::unique_ptr<Formation> formation;
   std::unique_ptr<ZelBehavior> behavior;
+
+private:
+  std::string previousWorkDir;
 };
 
 // Runs a timer's main loop on a thread of its own.
