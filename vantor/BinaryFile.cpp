@@ -14,6 +14,9 @@ bool readArray(FILE* file, std::vector<T>& values, std::int64_t count) {
   if (count < 0 || BinaryFile::exceedsFile(file, count, static_cast<std::int64_t>(sizeof(T)))) {
     return true;
   }
+  // A count that the file can hold is allocated once; from a stream of unknown
+  // size the array grows only as its bytes arrive.
+  if (BinaryFile::bytesLeft(file) >= 0) values.reserve(static_cast<std::size_t>(count));
   std::int64_t done = 0;
   while (done < count) {
     std::int64_t const piece = count - done < READ_CHUNK ? count - done : READ_CHUNK;
