@@ -325,6 +325,64 @@ Scenario leaveTheBallToTheMate() {
   return s;
 }
 
+// Forward 10 runs at 0.28 m per cycle toward a nearly resting ball 1.2 m
+// ahead, an opponent close to the ball: out of its kickable area (1.085 m),
+// though its drift alone brings it within reach (no step to go for the
+// intercept analyzer). A kick now would miss; it goes on running and never
+// kicks while the ball stays there.
+Point const RUNNER{21.37, -1.27};
+Point const DRIFT_BALL = RUNNER + Point{1.2, -0.05};
+
+Scenario noKickOutOfReach() {
+  Scenario s;
+  s.name = "ABallOnlyDriftedOntoIsNotKicked";
+  s.numbers = {10};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = DRIFT_BALL;
+    state.ballVel = {-0.04, 0.0};
+    state.players = {{true, 10, RUNNER, 0.0, false, {0.28, 0.0}}, {false, 4, DRIFT_BALL + Point{1.5, 1.0}, 180.0}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
+    EXPECT_GE(firstCycleWith(cycles, 0, 3, [](std::string const& body) { return commandKind(body) == "dash"; }), 0)
+        << describe(cycles, 0, 3);
+  };
+  return s;
+}
+
+// The goalie far outside its penalty area with the ball at rest at its feet:
+// a catch there is a fault of the goalie; it plays the ball with a kick.
+Point const KEEPER_OUTSIDE{-29.0, -1.0};
+Point const BALL_AT_KEEPER_OUTSIDE = KEEPER_OUTSIDE + polar(0.6, 20.0);
+
+Scenario noCatchOutsideTheArea() {
+  Scenario s;
+  s.name = "GoalieOutsideItsAreaKicksInsteadOfCatching";
+  s.numbers = {1};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_KEEPER_OUTSIDE;
+    state.players = {{true, 1, KEEPER_OUTSIDE, 0.0, true}, {false, 9, {-10.0, 10.0}, 180.0}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"catch", "move", "tackle"}, 0, CYCLES - 1);
+    EXPECT_GE(firstCycleWith(cycles, 0, 2, [](std::string const& body) { return commandKind(body) == "kick"; }), 0)
+        << describe(cycles, 0, 2);
+  };
+  return s;
+}
+
 // The goalie with a ball at rest 0.9 m away in its penalty area catches it;
 // after the catch and the free kick it kicks the ball away.
 Point const KEEPER{-48.0, 2.0};
@@ -392,8 +450,9 @@ Scenario defenceInOpenPlay() {
 std::vector<Scenario> const& scenarios() {
   static std::vector<Scenario> const all{kickOffPositions(),   shotUnderPressure(), dribbleWithoutPressure(),
                                          ownKickOff(),         interceptThenShoot(), chaseTheBall(),
-                                         leaveTheBallToTheMate(),
-                                         goalieCatchesAndClears(), defenceInOpenPlay()};
+                                         leaveTheBallToTheMate(), noKickOutOfReach(),
+                                         goalieCatchesAndClears(), noCatchOutsideTheArea(),
+                                         defenceInOpenPlay()};
   return all;
 }
 
