@@ -27,12 +27,22 @@ struct ExpectedKind {
 };
 
 std::vector<ExpectedKind> const& expectedKinds() {
+  static std::string const lost = "EE: player(N) function(updateWithAction) : Action was lost ( Action for simStep N message: ";
   static std::vector<ExpectedKind> const kinds{
       {"EE: player(N) function(getEnumFromString) : TIME_UP has no corresponding type in PlayMode::thePlayModeMap",
        "the referee calls time_up at the end of the match; it is no play mode (time_over follows)"},
       {"EE: player(N) function(processHearMessage) : ignoring UNDEF_PLAY_MODE!",
        "the same time_up call, ignored by the hear dispatch"},
       {"Sensors --> Receipt for synch_see -> OK", "the server confirms the synch_see request of every player"},
+      {"EE: player(N) function(modelOfSelf) : Facedir == UNDEF_DOUBLE --> use simulated Facedir = N",
+       "a see without any field line (a player at the edge of the field looking out); the simulated face is kept"},
+      {lost + "(kick N N) )",
+       "the seen ball lay a few centimetres inside the kickable area, the true one just outside: the server refused"},
+      {lost + "(catch N) )", "the server carried out no catch (a failed catch is not counted)"},
+      {lost + "(move N N) )",
+       "the server repeats the cycle in which a player's timer starts; the move is carried out a cycle later"},
+      {lost + "(turn N) )", "the second body command of that repeated start-up cycle, refused by the server"},
+      {lost + "(turn_neck N) )", "the second neck turn of that repeated start-up cycle, refused by the server"},
   };
   return kinds;
 }
