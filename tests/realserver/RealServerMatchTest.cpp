@@ -34,8 +34,13 @@ std::vector<ExpectedKind> const& expectedKinds() {
       {"EE: player(N) function(processHearMessage) : ignoring UNDEF_PLAY_MODE!",
        "the same time_up call, ignored by the hear dispatch"},
       {"Sensors --> Receipt for synch_see -> OK", "the server confirms the synch_see request of every player"},
+      {"EE: player(N) function(parseSensoryData) : Die folgende error-message wurde empfangen."
+       "(error only_init_allowed_on_init_port)",
+       "on a loaded machine the init is sent again after 100 ms before the server's reply came; the server "
+       "answers the second one so"},
       {"EE: player(N) function(modelOfSelf) : Facedir == UNDEF_DOUBLE --> use simulated Facedir = N",
-       "a see without any field line (a player at the edge of the field looking out); the simulated face is kept"},
+       "a see without any field line: the goalie on its goal line (where the goalie position puts it) looking "
+       "along it, or a player at the field's edge looking out; the simulated face is kept"},
       {lost + "(kick N N) )",
        "the seen ball lay a few centimetres inside the kickable area, the true one just outside: the server refused"},
       {lost + "(catch N) )", "the server carried out no catch (a failed catch is not counted)"},
