@@ -16,10 +16,18 @@ Millis remaining(std::chrono::steady_clock::time_point end, Millis least) {
   return std::max(rest, least);
 }
 
-// Both teams have every player ready, at most until 'end'.
-bool awaitReadyTeams(TeamRun const& left, TeamRun const& right, std::chrono::steady_clock::time_point end) {
+bool teamReady(TeamRun const& team, bool synchronous) {
+  return team.allPlayersReady() && (!synchronous || team.allPlayersInSynchCycle());
+}
+
+// Both teams have every player ready, at most until 'end'. In synchronous mode
+// a player is ready once it answers thinks: the server does not wait for the
+// first answer of a player, and a kick-off in that cycle would meet the late
+// answer and the next one together.
+bool awaitReadyTeams(TeamRun const& left, TeamRun const& right, bool synchronous,
+                     std::chrono::steady_clock::time_point end) {
   while (std::chrono::steady_clock::now() < end) {
-    if (left.allPlayersReady() && right.allPlayersReady()) return true;
+    if (teamReady(left, synchronous) && teamReady(right, synchronous)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
@@ -64,7 +72,7 @@ bool RealMatch::play(Millis deadline) {
     }
     TeamRun rightTeam(right_.team, server.port(), root + "/right", home);
     auto const readyEnd = std::min(end, std::chrono::steady_clock::now() + std::chrono::minutes(5));
-    if (problem_.empty() && !awaitReadyTeams(leftTeam, rightTeam, readyEnd)) {
+    if (problem_.empty() && !awaitReadyTeams(leftTeam, rightTeam, setup_.server.synchronous, readyEnd)) {
       problem_ = "not every player was ready to play within the deadline";
     }
     if (problem_.empty() && !server.kickOff()) problem_ = "the kick-off could not be sent";

@@ -44,6 +44,10 @@ std::vector<ExpectedKind> const& expectedKinds() {
       {lost + "(kick N N) )",
        "the seen ball lay a few centimetres inside the kickable area, the true one just outside: the server refused"},
       {lost + "(catch N) )", "the server carried out no catch (a failed catch is not counted)"},
+      {"EE: player(N) function(catchBall) : Goalie is not in Penalty-Area! Goalie pos = cartesian: (N, N) polar: "
+       "(N, N°)",
+       "the goalie's own position, seen near its goal with few landmarks, is off by up to 3 m: the catch at a ball "
+       "inside the area, which the server grants, is simulated from a goalie just outside it"},
       {lost + "(move N N) )",
        "the server repeats the cycle in which a player's timer starts; the move is carried out a cycle later"},
       {lost + "(turn N) )", "the second body command of that repeated start-up cycle, refused by the server"},
@@ -163,7 +167,7 @@ class RealServerMatch : public ::testing::Test {
 TEST_F(RealServerMatch, SynchronousMatchOfThreeThousandCycles) {
   RealMatch::Setup setup{{true, 3000, {}}, "", true};
   RealMatch match(program, setup);
-  ASSERT_TRUE(match.play(std::chrono::minutes(25))) << match.problem() << "\n" << match.server().describe();
+  ASSERT_TRUE(match.play(std::chrono::minutes(15))) << match.problem() << "\n" << match.server().describe();
   printScore(match);
   expectWholeMatchPlayed(match);
   EXPECT_EQ(match.log().missingCycles(), std::vector<int>{}) << "cycles in which no client sent anything";
@@ -214,7 +218,7 @@ TEST_F(RealServerMatch, RealTimeMatchOfThreeHundredCycles) {
 TEST_F(RealServerMatch, WorldModelErrorsAgainstFullState) {
   RealMatch::Setup setup{{true, 1000, {"server::fullstate_l=true"}}, "", false};
   RealMatch match(program, setup);
-  ASSERT_TRUE(match.play(std::chrono::minutes(15))) << match.problem() << "\n" << match.server().describe();
+  ASSERT_TRUE(match.play(std::chrono::minutes(8))) << match.problem() << "\n" << match.server().describe();
   printScore(match);
 
   double selfSum = 0.0;

@@ -104,6 +104,14 @@ bool TeamRun::allPlayersReady() const {
   return true;
 }
 
+bool TeamRun::allPlayersInSynchCycle() const {
+  for (int slot = 1; slot <= 11; ++slot) {
+    std::string const errors = fileText(folder_ + "/player-" + std::to_string(slot) + ".err");
+    if (errors.find("Receipt for synch_see -> OK") == std::string::npos) return false;
+  }
+  return true;
+}
+
 ProcessResult const& TeamRun::waitForEnd(std::chrono::milliseconds timeout) {
   ProcessResult const& result = script_->wait(timeout);
   killLeftPlayers();

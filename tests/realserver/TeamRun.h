@@ -49,6 +49,8 @@ class TeamRun {
   bool awaitFirstPlayerOnField(std::chrono::milliseconds timeout);
   // Every player has read its behaviour: its timer runs from now on.
   bool allPlayersReady() const;
+  // Every player has its synch_see confirmed: it answers the server's thinks.
+  bool allPlayersInSynchCycle() const;
   // Waits for the script, which ends when all its players have ended.
   ProcessResult const& waitForEnd(std::chrono::milliseconds timeout);
   std::vector<Player> players() const;
