@@ -33,6 +33,9 @@ std::vector<ExpectedKind> const& expectedKinds() {
        "the referee calls time_up at the end of the match; it is no play mode (time_over follows)"},
       {"EE: player(N) function(processHearMessage) : ignoring UNDEF_PLAY_MODE!",
        "the same time_up call, ignored by the hear dispatch"},
+      {"EE: player(N) function(integrateBodyInfo) : inconsistent collision info",
+       "the server reports a collision with a ball the player does not believe near (a goalie kicking out the "
+       "ball it held, a ball behind the player); the model keeps its ball rather than guess"},
       {"Sensors --> Receipt for synch_see -> OK", "the server confirms the synch_see request of every player"},
       {"EE: player(N) function(parseSensoryData) : Die folgende error-message wurde empfangen."
        "(error only_init_allowed_on_init_port)",
