@@ -16,21 +16,25 @@ Millis remaining(std::chrono::steady_clock::time_point end, Millis least) {
   return std::max(rest, least);
 }
 
-bool teamReady(TeamRun const& team, bool synchronous) {
-  return team.allPlayersReady() && (!synchronous || team.allPlayersInSynchCycle());
-}
-
-// Both teams have every player ready, at most until 'end'. In synchronous mode
-// a player is ready once it answers thinks: the server does not wait for the
-// first answer of a player, and a kick-off in that cycle would meet the late
-// answer and the next one together.
-bool awaitReadyTeams(TeamRun const& left, TeamRun const& right, bool synchronous,
-                     std::chrono::steady_clock::time_point end) {
+// Both teams have every player ready, at most until 'end'.
+bool awaitReadyTeams(TeamRun const& left, TeamRun const& right, std::chrono::steady_clock::time_point end) {
   while (std::chrono::steady_clock::now() < end) {
-    if (teamReady(left, synchronous) && teamReady(right, synchronous)) return true;
+    if (left.allPlayersReady() && right.allPlayersReady()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
+}
+
+// In synchronous mode the server does not wait for the first answer of a
+// player that has just asked for synch_see: a kick-off in that cycle would meet
+// the late answer and the next one together. So the kick-off waits for every
+// player's receipt, for a while: a player with full state on may print none.
+void awaitSynchCycles(TeamRun const& left, TeamRun const& right, std::chrono::steady_clock::time_point end) {
+  auto const bound = std::min(end, std::chrono::steady_clock::now() + std::chrono::seconds(20));
+  while (std::chrono::steady_clock::now() < bound) {
+    if (left.allPlayersInSynchCycle() && right.allPlayersInSynchCycle()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 }  // namespace
@@ -72,9 +76,10 @@ bool RealMatch::play(Millis deadline) {
     }
     TeamRun rightTeam(right_.team, server.port(), root + "/right", home);
     auto const readyEnd = std::min(end, std::chrono::steady_clock::now() + std::chrono::minutes(5));
-    if (problem_.empty() && !awaitReadyTeams(leftTeam, rightTeam, setup_.server.synchronous, readyEnd)) {
+    if (problem_.empty() && !awaitReadyTeams(leftTeam, rightTeam, readyEnd)) {
       problem_ = "not every player was ready to play within the deadline";
     }
+    if (problem_.empty() && setup_.server.synchronous) awaitSynchCycles(leftTeam, rightTeam, readyEnd);
     if (problem_.empty() && !server.kickOff()) problem_ = "the kick-off could not be sent";
     if (problem_.empty() && !server.waitForEnd(remaining(end, Millis(0)))) {
       problem_ = "the server did not end the match within the deadline";
