@@ -70,6 +70,31 @@ TEST(ServerCommandLog, FaultsAreSilentStepsAndStepsWithTwoBodyCommands) {
   EXPECT_EQ(log.faultsOf("C_1").silent.size(), log.gameSteps().size());
 }
 
+// A late player: the server stepped past it in (2,0), and its answer to (2,0)
+// came with its answer to (3,0): that is the server's doing, not a fault.
+TEST(ServerCommandLog, StepsThePlayerWasPassedOverInAreNoFaults) {
+  std::string const log =
+      "1,0\t(referee kick_off_l)\n"
+      "1,0\tRecv A_1: (dash 10)\n"
+      "1,0\tRecv A_1: (done)\n"
+      "2,0\tRecv B_1: (done)\n"
+      "3,0\tRecv A_1: (dash 20)\n"
+      "3,0\tRecv A_1: (done)\n"
+      "3,0\tRecv A_1: (turn 5)\n"
+      "3,0\tRecv A_1: (done)\n"
+      "4,0\tRecv A_1: (done)\n"
+      "5,0\tRecv A_1: (kick 10 0)(dash 5)\n"
+      "5,0\tRecv A_1: (done)\n"
+      "5,0\tRecv A_1: (done)\n"
+      "6,0\t(referee time_over)\n";
+  ServerCommandLog::PlayerFaults const a = ServerCommandLog::parse(log).faultsOf("A_1");
+  EXPECT_EQ(a.passedOver, (std::vector<Step>{{2, 0}}));
+  // (4,0) holds only (done); (5,0) holds two dones without a step passed over
+  // before it, so its two body commands stay a fault.
+  EXPECT_EQ(a.silent, (std::vector<Step>{{4, 0}}));
+  EXPECT_EQ(a.twoBodyCommands, (std::vector<Step>{{5, 0}}));
+}
+
 TEST(ServerCommandLog, CommandsOfADatagram) {
   struct Case {
     std::string datagram;

@@ -133,23 +133,39 @@ std::vector<int> ServerCommandLog::missingCycles() const {
   return missing;
 }
 
+ServerCommandLog::StepCount ServerCommandLog::countIn(std::string const& client, Step const& step) const {
+  StepCount count;
+  auto const found = commands_.find(client);
+  if (found == commands_.end()) return count;
+  auto const inStep = found->second.find(step);
+  if (inStep == found->second.end()) return count;
+  for (std::string const& command : inStep->second) {
+    if (command == "(done)") {
+      ++count.done;
+    } else {
+      ++count.acting;
+    }
+    if (isBodyCommand(command)) ++count.body;
+  }
+  return count;
+}
+
 ServerCommandLog::PlayerFaults ServerCommandLog::faultsOf(std::string const& client) const {
   PlayerFaults faults;
-  auto const found = commands_.find(client);
-  for (Step const& step : gameSteps()) {
-    int acting = 0;
-    int body = 0;
-    if (found != commands_.end()) {
-      auto const inStep = found->second.find(step);
-      if (inStep != found->second.end()) {
-        for (std::string const& command : inStep->second) {
-          if (command != "(done)") ++acting;
-          if (isBodyCommand(command)) ++body;
-        }
-      }
+  std::vector<Step> const game = gameSteps();
+  std::vector<StepCount> counts;
+  for (Step const& step : game) counts.push_back(countIn(client, step));
+  for (std::size_t i = 0; i < game.size(); ++i) {
+    // The synchronous server stepped past a late player: its answer to this
+    // step arrived with its next one, which then holds two (done)s.
+    bool const late = counts[i].done == 0 && i + 1 < game.size() && counts[i + 1].done >= 2;
+    bool const caughtUp = counts[i].done >= 2 && i > 0 && counts[i - 1].done == 0;
+    if (late || caughtUp) {
+      if (late) faults.passedOver.push_back(game[i]);
+      continue;
     }
-    if (acting == 0) faults.silent.push_back(step);
-    if (body > 1) faults.twoBodyCommands.push_back(step);
+    if (counts[i].acting == 0) faults.silent.push_back(game[i]);
+    if (counts[i].body > 1) faults.twoBodyCommands.push_back(game[i]);
   }
   return faults;
 }

@@ -29,9 +29,13 @@ class ServerCommandLog {
   };
   // What one player did wrong in the game: steps without any command besides
   // (done), steps with two body commands (dash, turn, kick, tackle, catch, move).
+  // Steps the server passed over (the player's answer came with its next
+  // step) are no fault of the player: they and the step that caught up are
+  // left out of the other two lists.
   struct PlayerFaults {
     std::vector<Step> silent;
     std::vector<Step> twoBodyCommands;
+    std::vector<Step> passedOver;
   };
 
   static ServerCommandLog parse(std::string const& text);
@@ -57,6 +61,13 @@ class ServerCommandLog {
   std::string playModeAt(int cycle) const;
 
  private:
+  struct StepCount {
+    int done = 0;
+    int acting = 0;
+    int body = 0;
+  };
+  StepCount countIn(std::string const& client, Step const& step) const;
+
   std::map<std::string, std::map<Step, std::vector<std::string>>> commands_;
   std::vector<Step> steps_;  // every stamp of a client datagram, in order, no repeats
   std::vector<RefereeCall> calls_;
