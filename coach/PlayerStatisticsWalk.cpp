@@ -1,0 +1,229 @@
+// Runs without the ball and dribbles of PlayerStatistics: tracking in play_on,
+// closing in stoppages, and the evaluation of the sector sequences.
+#include "coach/PlayerStatistics.h"
+
+#include "coach/Situation.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+int const LAST_SEQUENCE_SECTOR = NO_WALK_SECTOR - 1;  // 999
+
+bool isStartOrEnd(int sector) { return sector >= 1 && sector <= LAST_SEQUENCE_SECTOR; }
+
+// A run or dribble under way ends in sector end: the sequence loses its last
+// element when it ends where it started, else it gets the end (unless it was
+// recorded last) and a 0.
+void endWalk(int end, int& startSector, int& lastSector, std::vector<int>& sequence) {
+  if (end == startSector) {
+    if (!sequence.empty()) sequence.pop_back();
+  } else if (end == lastSector) {
+    sequence.push_back(0);
+  } else {
+    sequence.push_back(end);
+    sequence.push_back(0);
+  }
+  lastSector = 0;
+  startSector = NO_WALK_SECTOR;
+}
+
+// A run or dribble under way goes on in sector current.
+void continueWalk(int current, int startSector, int& lastSector, std::vector<int>& sequence) {
+  if (current != lastSector && current != startSector) sequence.push_back(current);
+  lastSector = current;
+}
+
+// Play stopped: the sequence of a run or dribble under way is closed once per
+// stoppage; one that has only its start loses it.
+void closeSequence(int& closed, int& closeCount, int startSector, int lastSector, std::vector<int>& sequence) {
+  if (closed != 0) return;
+  closed = 1;
+  if (startSector > LAST_SEQUENCE_SECTOR) return;
+  if (lastSector == startSector || lastSector <= 0) {
+    if (!sequence.empty()) sequence.pop_back();
+    return;
+  }
+  if (closeCount <= 1) sequence.push_back(0);
+  closeCount += 1;
+}
+
+}  // namespace
+
+void PlayerStatistics::prepareClosing(PLAYER_ID id, int slot) {
+  Memory& memory = mutableMemory();
+  memory.walkClosed[slot] = 0;
+  memory.walkCloseCount[slot] = 1;
+  memory.dribbleClosed[id] = 0;
+  memory.dribbleCloseCount[id] = 1;
+}
+
+void PlayerStatistics::trackWalk(Situation const& situation, PLAYER_ID id, int slot) {
+  Memory& memory = mutableMemory();
+  std::vector<int>& sequence = memory.walkSequences[slot];
+  int const start = walkDirection.getStartSectorOfWalking(situation, id, false);
+  if (start <= LAST_SEQUENCE_SECTOR && start > 0 && memory.walkReady[id]) {
+    memory.walkReady[id] = false;
+    memory.walking[id] = true;
+    memory.walkStartSector[id] = start;
+    sequence.push_back(start);
+  }
+  if (!memory.walking[id]) return;
+  int const end = walkDirection.getEndSectorOfWalking(situation, id, false);
+  if (!isStartOrEnd(end)) {
+    int const current = sectors.isInsideSquareSectorWithNumber(situation.playerWithId(id)->position);
+    continueWalk(current, memory.walkStartSector[id], memory.walkLastSector[id], sequence);
+    return;
+  }
+  memory.walking[id] = false;
+  memory.walkReady[id] = true;
+  endWalk(end, memory.walkStartSector[id], memory.walkLastSector[id], sequence);
+}
+
+void PlayerStatistics::trackDribble(Situation const& situation, PLAYER_ID id, int slot) {
+  Memory& memory = mutableMemory();
+  std::vector<int>& sequence = memory.dribbleSequences[id];
+  int const start = walkDirection.getStartSectorOfWalking(situation, id, true);
+  if (start <= LAST_SEQUENCE_SECTOR && memory.dribbleReady[slot]) {
+    memory.dribbleReady[slot] = false;
+    memory.dribbling[slot] = true;
+    memory.dribbleStartSector[id] = start;
+    sequence.push_back(start);
+  }
+  if (!memory.dribbling[slot]) return;
+  int const end = walkDirection.getEndSectorOfWalking(situation, id, true);
+  if (!isStartOrEnd(end)) {
+    int const current = sectors.isInsideSquareSectorWithNumber(situation.playerWithId(id)->position);
+    continueWalk(current, memory.dribbleStartSector[id], memory.dribbleLastSector[id], sequence);
+    return;
+  }
+  memory.dribbling[slot] = false;
+  memory.dribbleReady[slot] = true;
+  endWalk(end, memory.dribbleStartSector[id], memory.dribbleLastSector[id], sequence);
+}
+
+void PlayerStatistics::closeWalk(PLAYER_ID id, int slot) {
+  Memory& memory = mutableMemory();
+  closeSequence(memory.walkClosed[slot], memory.walkCloseCount[slot], memory.walkStartSector[id],
+                memory.walkLastSector[id], memory.walkSequences[slot]);
+}
+
+void PlayerStatistics::closeDribble(PLAYER_ID id) {
+  Memory& memory = mutableMemory();
+  closeSequence(memory.dribbleClosed[id], memory.dribbleCloseCount[id], memory.dribbleStartSector[id],
+                memory.dribbleLastSector[id], memory.dribbleSequences[id]);
+}
+
+StatisticResult PlayerStatistics::walkResult(Situation const& situation, PLAYER_ID id) const {
+  Memory const& memory = mutableMemory();
+  StatisticResult result;
+  for (int zone = 0; zone < PLAY_SITUATION_COUNT; ++zone) {
+    std::vector<int> const& sequence = memory.walkSequences[slotOf(static_cast<PLAY_SITUATION>(zone), id)];
+    result.push_back(getFrequencyOfWalkStartSectors(situation, sequence, false));
+    result.push_back(markerList(FIRST_MARKER + 2 * zone));
+    result.push_back(getWalkStartSectorsWithAngles(situation, sequence, false));
+    result.push_back(markerList(FIRST_MARKER + 2 * zone + 1));
+  }
+  return result;
+}
+
+StatisticResult PlayerStatistics::dribbleResult(Situation const& situation, PLAYER_ID id) const {
+  std::vector<int> const& sequence = mutableMemory().dribbleSequences[id];
+  return {getFrequencyOfWalkStartSectors(situation, sequence, true), markerList(FIRST_MARKER),
+          getWalkStartSectorsWithAngles(situation, sequence, true), markerList(FIRST_MARKER + 1)};
+}
+
+StatisticPairs PlayerStatistics::getFrequencyOfWalkStartSectors(Situation const&, std::vector<int> const& sequence,
+                                                                bool) const {
+  std::map<int, int> counts;
+  bool hasStart = false;
+  bool counted = false;
+  int start = 0;
+  for (int const element : sequence) {
+    if (element == 0) {
+      hasStart = false;
+      counted = false;
+    } else if (element > LAST_SEQUENCE_SECTOR) {
+      continue;
+    } else if (!hasStart) {
+      hasStart = true;
+      start = element;
+    } else if (!counted && element != start) {
+      counted = true;
+      counts[start] += 1;
+    }
+  }
+  StatisticPairs result;
+  for (std::pair<int const, int> const& entry : counts) {
+    if (isStartOrEnd(entry.first)) result.emplace_back(entry.first, entry.second);
+  }
+  return result;
+}
+
+int PlayerStatistics::directionInterval(int from, int to) const {
+  // A sector outside the grid has no centre.
+  if (!Sectors::isSector(from) || !Sectors::isSector(to)) return 0;
+  return getAngleToIntervallNumber((sectors.getSectorCentre(from) - sectors.getSectorCentre(to)).angle(DEGREES));
+}
+
+StatisticPairs PlayerStatistics::getWalkStartSectorsWithAngles(Situation const&, std::vector<int> const& sequence,
+                                                               bool endSectors) const {
+  // A finished run: its start, its last sector and how often that sector
+  // occurs among the run's sectors after the start.
+  struct Run {
+    int start;
+    int last;
+    int lastCount;
+  };
+  std::vector<Run> runs;
+  std::vector<std::pair<int, int>> steps;  // (sector left, sector entered)
+  std::vector<int> current;
+  int runStart = 0;
+  int previous = 0;
+  bool armed = false;
+  int runNumber = 1;
+  int lastElementRun = 0;
+  for (int const element : sequence) {
+    if (element == 0) {
+      if (!armed) {
+        armed = true;
+        continue;
+      }
+      if (runStart != 0 && !current.empty()) {
+        int const last = current.back();
+        runs.push_back({runStart, last, static_cast<int>(std::count(current.begin(), current.end(), last))});
+        current.clear();
+      }
+      ++runNumber;
+      armed = false;
+      continue;
+    }
+    if (runNumber - 1 == lastElementRun) {
+      current.clear();
+      runStart = element;
+      previous = 0;
+    }
+    if (element != runStart) current.push_back(element);
+    if (isStartOrEnd(previous)) steps.emplace_back(previous, element);
+    previous = element;
+    lastElementRun = runNumber;
+    armed = true;
+  }
+  // Runs by start and steps by the sector left, equal keys in the order found.
+  std::stable_sort(runs.begin(), runs.end(), [](Run const& a, Run const& b) { return a.start < b.start; });
+  std::stable_sort(steps.begin(), steps.end(),
+                   [](std::pair<int, int> const& a, std::pair<int, int> const& b) { return a.first < b.first; });
+
+  StatisticPairs result;
+  for (Run const& run : runs) {
+    if (!isStartOrEnd(run.start)) continue;
+    int const value = endSectors ? run.last : directionInterval(run.start, run.last);
+    for (int i = 0; i < run.lastCount; ++i) result.emplace_back(run.start, value);
+  }
+  if (!steps.empty()) result.emplace_back(STEP_SEPARATOR, STEP_SEPARATOR);
+  for (std::pair<int, int> const& step : steps) {
+    if (step.first != step.second) result.emplace_back(step.first, directionInterval(step.first, step.second));
+  }
+  return result;
+}

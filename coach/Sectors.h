@@ -1,0 +1,93 @@
+#ifndef KIV_COACH_SECTORS_H
+#define KIV_COACH_SECTORS_H
+
+#include "coach/CoachTypes.h"
+#include "coach/Field.h"
+#include "coach/StatisticsTypes.h"
+#include "coach/Vector.h"
+
+#include <list>
+#include <map>
+#include <utility>
+
+class Situation;
+
+// The field cut into 160 numbered sectors: 10 columns of 10 m from the own goal
+// line to x = 47.5, 16 rows of 4.25 m from y = -34; number = 10 * row + column + 1.
+// Every sector is open at its lower and closed at its upper bounds.
+//
+// It also keeps the opponents' occupancy counters: per opponent (ids 0..10) the
+// cycles counted and the cycles spent in each sector, once for all play_on
+// cycles, per play situation and per kind of set play. The counters exist once
+// in the process, shared by every Sectors object.
+class Sectors {
+public:
+  static constexpr int COLUMNS = 10;
+  static constexpr int ROWS = 16;
+  static constexpr int COUNT = COLUMNS * ROWS;
+  static constexpr int MAX_NEIGHBOURS = 8;
+
+  // Cycles counted per opponent and cycles per sector.
+  struct OccupancyTable {
+    int cycles[STATISTICS_PLAYER_COUNT] = {};
+    std::map<int, int> sectors[STATISTICS_PLAYER_COUNT];
+  };
+  struct Counters {
+    OccupancyTable total;
+    OccupancyTable bySituation[PLAY_SITUATION_COUNT];
+    // Indexed by the corner's STANDARD_SITUATION_PARAMETER (0..3).
+    OccupancyTable corner[4];
+    OccupancyTable goalKick[2];            // left, right
+    OccupancyTable freeKickAfterCatch[2];  // left, right
+  };
+
+  Sectors();
+
+  static bool isSector(int number) { return number >= 1 && number <= COUNT; }
+
+  // (left x, top y) and (right x, bottom y); both undefined outside 1..160.
+  std::pair<Vector, Vector> getSectorEdges(int number) const;
+  Vector getSectorCentre(int number) const;
+  // The sector holding the point; NO_SECTOR outside the grid, for undefined
+  // points and for points that are no numbers.
+  int isInsideSquareSectorWithNumber(Vector point) const;
+  // Sectors touching the given one: same row (left, right), then the row below
+  // and the row above (each: straight, right, left); empty outside 1..160.
+  std::list<int> getSectorNeighbours(int number) const;
+  // The same into a caller's array; returns how many.
+  static int neighboursOf(int number, int (&neighbours)[MAX_NEIGHBOURS]);
+
+  // Occupancy in per cent of the counted cycles, by ascending sector. Each
+  // counts the player's cycle first where its rules say so. An opponent id
+  // outside 0..10 (or a play situation outside 0..3) counts nothing and gets an
+  // empty map.
+  std::map<int, double> getSectorFrequencyTotal(Situation const& situation, PLAYER_ID id);
+  std::map<int, double> getSectorFrequency(Situation const& situation, PLAYER_ID id, PLAY_SITUATION playSituation,
+                                            bool count);
+  std::map<int, double> getSectorFrequencyCorner(Situation const& situation, PLAYER_ID id,
+                                                 STANDARD_SITUATION_PARAMETER parameter, bool count);
+  std::map<int, double> getSectorFrequencyGoalKick(Situation const& situation, PLAYER_ID id,
+                                                   STANDARD_SITUATION_PARAMETER parameter, bool count);
+  std::map<int, double> getSectorFrequencyFreeKickAfterCatch(Situation const& situation, PLAYER_ID id,
+                                                             STANDARD_SITUATION_PARAMETER parameter, bool count);
+
+  // Per cent of `cycles` out of `counted`: 100 * cycles / counted.
+  static double perCentOf(int cycles, int counted) { return 100.0 * cycles / counted; }
+
+  // The process-wide counters (created on first use).
+  static Counters const& counters();
+  // Tests only: back to the empty counters.
+  static void resetMemoryForTests();
+
+private:
+  static Counters& mutableCounters();
+  // One cycle of the player into the table: the cycle, then its sector.
+  void countCycle(OccupancyTable& table, Situation const& situation, PLAYER_ID id) const;
+  static std::map<int, double> occupancyOf(OccupancyTable const& table, PLAYER_ID id);
+  double firstRightEdge() const;
+  double firstTopEdge() const;
+
+  Field field;
+};
+
+#endif
