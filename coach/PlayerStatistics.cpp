@@ -93,67 +93,63 @@ bool PlayerStatistics::isStanding(Situation const& situation, PLAYER_ID id) cons
 
 StatisticResult PlayerStatistics::baseSectors(Situation const& situation, PLAYER_ID id,
                                               PLAY_SITUATION playSituation) {
-  std::map<int, double> occupancy[PLAY_SITUATION_COUNT];
+  Sectors::Occupancy occupancy[PLAY_SITUATION_COUNT];
   if (situation.playMode == PLAY_ON) {
-    occupancy[playSituation] =
-        sectors.getSectorFrequency(situation, id, playSituation, isStanding(situation, id));
+    occupancy[playSituation] = sectors.countOccupancy(situation, id, Sectors::OccupancyGroup::PLAY_SITUATION,
+                                                      playSituation, isStanding(situation, id));
     for (int other = 0; other < PLAY_SITUATION_COUNT; ++other) {
       if (other == playSituation) continue;
-      occupancy[other] = sectors.getSectorFrequency(situation, id, static_cast<PLAY_SITUATION>(other), false);
+      occupancy[other] =
+          sectors.countOccupancy(situation, id, Sectors::OccupancyGroup::PLAY_SITUATION, other, false);
     }
   }
   StatisticResult result;
   for (int zone = 0; zone < PLAY_SITUATION_COUNT; ++zone) {
-    result.push_back(getBaseSector(situation, occupancy[zone]));
+    result.push_back(baseSectorOf(occupancy[zone]));
     result.push_back(markerList(FIRST_MARKER + zone));
   }
   return result;
 }
 
 StatisticResult PlayerStatistics::baseSectorsTotal(Situation const& situation, PLAYER_ID id) {
-  std::map<int, double> occupancy;
+  Sectors::Occupancy occupancy;
   if (situation.playMode == PLAY_ON && isStanding(situation, id)) {
-    occupancy = sectors.getSectorFrequencyTotal(situation, id);
+    occupancy = sectors.countOccupancy(situation, id, Sectors::OccupancyGroup::TOTAL, 0, true);
   }
-  return {markerList(FIRST_MARKER), getBaseSector(situation, occupancy), markerList(FIRST_MARKER + 1)};
+  return {markerList(FIRST_MARKER), baseSectorOf(occupancy), markerList(FIRST_MARKER + 1)};
 }
 
 void PlayerStatistics::countStandardSituation(Situation const& situation, PLAYER_ID id) {
+  using Group = Sectors::OccupancyGroup;
   bool const ballOnPositiveSide = situation.ball.position.y > 0.0;
+  Group group = Group::GOAL_KICK;
+  STANDARD_SITUATION_PARAMETER parameter = GOAL_KICK_LEFT;
   switch (situation.playMode) {
     case GOAL_KICK_L:
-      if (isStanding(situation, id)) sectors.getSectorFrequencyGoalKick(situation, id, GOAL_KICK_LEFT, true);
-      return;
+      break;
     case GOAL_KICK_R:
-      if (isStanding(situation, id)) sectors.getSectorFrequencyGoalKick(situation, id, GOAL_KICK_RIGHT, true);
-      return;
+      parameter = GOAL_KICK_RIGHT;
+      break;
     case CORNER_KICK_L:
-      if (isStanding(situation, id)) {
-        sectors.getSectorFrequencyCorner(
-            situation, id, ballOnPositiveSide ? CORNER_LEFT_WITH_POSITIVE_Y_BALL : CORNER_LEFT_WITH_NEGATIVE_Y_BALL,
-            true);
-      }
-      return;
+      group = Group::CORNER;
+      parameter = ballOnPositiveSide ? CORNER_LEFT_WITH_POSITIVE_Y_BALL : CORNER_LEFT_WITH_NEGATIVE_Y_BALL;
+      break;
     case CORNER_KICK_R:
-      if (isStanding(situation, id)) {
-        sectors.getSectorFrequencyCorner(
-            situation, id,
-            ballOnPositiveSide ? CORNER_RIGHT_WITH_POSITIVE_Y_BALL : CORNER_RIGHT_WITH_NEGATIVE_Y_BALL, true);
-      }
-      return;
+      group = Group::CORNER;
+      parameter = ballOnPositiveSide ? CORNER_RIGHT_WITH_POSITIVE_Y_BALL : CORNER_RIGHT_WITH_NEGATIVE_Y_BALL;
+      break;
     case CATCH_BALL_AND_FREE_KICK_L:
-      if (isStanding(situation, id)) {
-        sectors.getSectorFrequencyFreeKickAfterCatch(situation, id, CATCH_BALL_FREE_KICK_LEFT, true);
-      }
-      return;
+      group = Group::FREE_KICK_AFTER_CATCH;
+      parameter = CATCH_BALL_FREE_KICK_LEFT;
+      break;
     case CATCH_BALL_AND_FREE_KICK_R:
-      if (isStanding(situation, id)) {
-        sectors.getSectorFrequencyFreeKickAfterCatch(situation, id, CATCH_BALL_FREE_KICK_RIGHT, true);
-      }
-      return;
+      group = Group::FREE_KICK_AFTER_CATCH;
+      parameter = CATCH_BALL_FREE_KICK_RIGHT;
+      break;
     default:
       return;
   }
+  if (isStanding(situation, id)) sectors.countOccupancy(situation, id, group, parameter, true);
 }
 
 StatisticResult PlayerStatistics::baseSectorsStandards(Situation const& situation, PLAYER_ID id) {
@@ -161,19 +157,24 @@ StatisticResult PlayerStatistics::baseSectorsStandards(Situation const& situatio
     countStandardSituation(situation, id);
     return {};
   }
-  std::map<int, double> const occupancies[] = {
-      sectors.getSectorFrequencyGoalKick(situation, id, GOAL_KICK_LEFT, false),
-      sectors.getSectorFrequencyGoalKick(situation, id, GOAL_KICK_RIGHT, false),
-      sectors.getSectorFrequencyCorner(situation, id, CORNER_LEFT_WITH_NEGATIVE_Y_BALL, false),
-      sectors.getSectorFrequencyCorner(situation, id, CORNER_LEFT_WITH_POSITIVE_Y_BALL, false),
-      sectors.getSectorFrequencyCorner(situation, id, CORNER_RIGHT_WITH_NEGATIVE_Y_BALL, false),
-      sectors.getSectorFrequencyCorner(situation, id, CORNER_RIGHT_WITH_POSITIVE_Y_BALL, false),
-      sectors.getSectorFrequencyFreeKickAfterCatch(situation, id, CATCH_BALL_FREE_KICK_LEFT, false),
-      sectors.getSectorFrequencyFreeKickAfterCatch(situation, id, CATCH_BALL_FREE_KICK_RIGHT, false)};
+  using Group = Sectors::OccupancyGroup;
+  struct Table {
+    Group group;
+    STANDARD_SITUATION_PARAMETER parameter;
+  };
+  static Table const tables[] = {
+      {Group::GOAL_KICK, GOAL_KICK_LEFT},
+      {Group::GOAL_KICK, GOAL_KICK_RIGHT},
+      {Group::CORNER, CORNER_LEFT_WITH_NEGATIVE_Y_BALL},
+      {Group::CORNER, CORNER_LEFT_WITH_POSITIVE_Y_BALL},
+      {Group::CORNER, CORNER_RIGHT_WITH_NEGATIVE_Y_BALL},
+      {Group::CORNER, CORNER_RIGHT_WITH_POSITIVE_Y_BALL},
+      {Group::FREE_KICK_AFTER_CATCH, CATCH_BALL_FREE_KICK_LEFT},
+      {Group::FREE_KICK_AFTER_CATCH, CATCH_BALL_FREE_KICK_RIGHT}};
   StatisticResult result;
   int next = FIRST_MARKER;
-  for (std::map<int, double> const& occupancy : occupancies) {
-    result.push_back(getBaseSector(situation, occupancy));
+  for (Table const& table : tables) {
+    result.push_back(baseSectorOf(sectors.countOccupancy(situation, id, table.group, table.parameter, false)));
     result.push_back(markerList(next++));
   }
   return result;
@@ -214,11 +215,14 @@ StatisticResult PlayerStatistics::passResult(PLAYER_ID id) const {
           markerList(FIRST_MARKER + 2)};
 }
 
-StatisticPairs PlayerStatistics::getBaseSector(Situation const&, std::map<int, double> const& occupancy) const {
+namespace {
+
+// The base-sector list of occupancy entries ascending by sector.
+StatisticPairs baseSectorOfEntries(std::vector<std::pair<int, double>> const& entries) {
   // The per cents of the grid's sectors by number, for the neighbour sums.
   double perCent[Sectors::COUNT + 1];
   bool present[Sectors::COUNT + 1] = {};
-  for (std::pair<int const, double> const& entry : occupancy) {
+  for (std::pair<int, double> const& entry : entries) {
     if (!Sectors::isSector(entry.first)) continue;
     perCent[entry.first] = entry.second;
     present[entry.first] = true;
@@ -227,7 +231,7 @@ StatisticPairs PlayerStatistics::getBaseSector(Situation const&, std::map<int, d
   double bestSum = LEAST_PER_CENT;
   int bestSector = 0;
   int bestSumSector = 0;
-  for (std::pair<int const, double> const& entry : occupancy) {
+  for (std::pair<int, double> const& entry : entries) {
     if (entry.second > best) {
       best = entry.second;
       bestSector = entry.first;
@@ -245,6 +249,21 @@ StatisticPairs PlayerStatistics::getBaseSector(Situation const&, std::map<int, d
     }
   }
   return {{bestSector, truncated(best)}, {bestSumSector, truncated(bestSum)}};
+}
+
+}  // namespace
+
+StatisticPairs PlayerStatistics::getBaseSector(Situation const&, std::map<int, double> const& occupancy) const {
+  static std::vector<std::pair<int, double>> entries;
+  entries.assign(occupancy.begin(), occupancy.end());
+  return baseSectorOfEntries(entries);
+}
+
+StatisticPairs PlayerStatistics::baseSectorOf(Sectors::Occupancy const& occupancy) const {
+  static std::vector<std::pair<int, double>> entries;
+  entries.clear();
+  occupancy.forEach([](int sector, double perCent) { entries.emplace_back(sector, perCent); });
+  return baseSectorOfEntries(entries);
 }
 
 StatisticPairs PlayerStatistics::getFrequencyOfPassStartSectors(std::map<int, int> const& startCounts) const {

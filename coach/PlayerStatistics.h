@@ -97,6 +97,7 @@ private:
   }
 
   bool isStanding(Situation const& situation, PLAYER_ID id) const;
+  StatisticPairs baseSectorOf(Sectors::Occupancy const& occupancy) const;
   StatisticResult baseSectors(Situation const& situation, PLAYER_ID id, PLAY_SITUATION playSituation);
   StatisticResult baseSectorsTotal(Situation const& situation, PLAYER_ID id);
   StatisticResult baseSectorsStandards(Situation const& situation, PLAYER_ID id);

@@ -5,6 +5,7 @@
 #include "coach/Situation.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace {
@@ -47,6 +48,22 @@ void closeSequence(int& closed, int& closeCount, int startSector, int lastSector
   }
   if (closeCount <= 1) sequence.push_back(0);
   closeCount += 1;
+}
+
+// The items whose key lies in 1..999, ordered by key, equal keys in their
+// order (a counting sort: no memory beyond the kept lists).
+template <typename Item, typename Key>
+void orderBySector(std::vector<Item> const& items, std::vector<Item>& ordered, Key key) {
+  static std::array<int, LAST_SEQUENCE_SECTOR + 2> firstOfKey;
+  firstOfKey.fill(0);
+  for (Item const& item : items) {
+    if (isStartOrEnd(key(item))) ++firstOfKey[key(item) + 1];
+  }
+  for (int k = 1; k <= LAST_SEQUENCE_SECTOR + 1; ++k) firstOfKey[k] += firstOfKey[k - 1];
+  ordered.resize(firstOfKey[LAST_SEQUENCE_SECTOR + 1]);
+  for (Item const& item : items) {
+    if (isStartOrEnd(key(item))) ordered[firstOfKey[key(item)]++] = item;
+  }
 }
 
 }  // namespace
@@ -164,7 +181,18 @@ StatisticPairs PlayerStatistics::getFrequencyOfWalkStartSectors(Situation const&
 int PlayerStatistics::directionInterval(int from, int to) const {
   // A sector outside the grid has no centre.
   if (!Sectors::isSector(from) || !Sectors::isSector(to)) return 0;
-  return getAngleToIntervallNumber((sectors.getSectorCentre(from) - sectors.getSectorCentre(to)).angle(DEGREES));
+  // The grid is fixed: each pair's interval is computed once.
+  static std::array<std::array<signed char, Sectors::COUNT + 1>, Sectors::COUNT + 1> intervals = [] {
+    std::array<std::array<signed char, Sectors::COUNT + 1>, Sectors::COUNT + 1> unknown;
+    for (auto& row : unknown) row.fill(-1);
+    return unknown;
+  }();
+  signed char& interval = intervals[from][to];
+  if (interval < 0) {
+    Vector const way = sectors.getSectorCentre(from) - sectors.getSectorCentre(to);
+    interval = static_cast<signed char>(getAngleToIntervallNumber(way.angle(DEGREES)));
+  }
+  return interval;
 }
 
 StatisticPairs PlayerStatistics::getWalkStartSectorsWithAngles(Situation const&, std::vector<int> const& sequence,
@@ -176,9 +204,13 @@ StatisticPairs PlayerStatistics::getWalkStartSectorsWithAngles(Situation const&,
     int last;
     int lastCount;
   };
-  std::vector<Run> runs;
-  std::vector<std::pair<int, int>> steps;  // (sector left, sector entered)
-  std::vector<int> current;
+  // Working lists, kept from call to call so that long sequences need no new memory.
+  static std::vector<Run> runs;
+  static std::vector<std::pair<int, int>> steps;  // (sector left, sector entered)
+  static std::vector<int> current;
+  runs.clear();
+  steps.clear();
+  current.clear();
   int runStart = 0;
   int previous = 0;
   bool armed = false;
@@ -211,18 +243,18 @@ StatisticPairs PlayerStatistics::getWalkStartSectorsWithAngles(Situation const&,
     armed = true;
   }
   // Runs by start and steps by the sector left, equal keys in the order found.
-  std::stable_sort(runs.begin(), runs.end(), [](Run const& a, Run const& b) { return a.start < b.start; });
-  std::stable_sort(steps.begin(), steps.end(),
-                   [](std::pair<int, int> const& a, std::pair<int, int> const& b) { return a.first < b.first; });
+  static std::vector<Run> orderedRuns;
+  static std::vector<std::pair<int, int>> orderedSteps;
+  orderBySector(runs, orderedRuns, [](Run const& run) { return run.start; });
+  orderBySector(steps, orderedSteps, [](std::pair<int, int> const& step) { return step.first; });
 
   StatisticPairs result;
-  for (Run const& run : runs) {
-    if (!isStartOrEnd(run.start)) continue;
+  for (Run const& run : orderedRuns) {
     int const value = endSectors ? run.last : directionInterval(run.start, run.last);
     for (int i = 0; i < run.lastCount; ++i) result.emplace_back(run.start, value);
   }
   if (!steps.empty()) result.emplace_back(STEP_SEPARATOR, STEP_SEPARATOR);
-  for (std::pair<int, int> const& step : steps) {
+  for (std::pair<int, int> const& step : orderedSteps) {
     if (step.first != step.second) result.emplace_back(step.first, directionInterval(step.first, step.second));
   }
   return result;

@@ -93,65 +93,81 @@ void Sectors::countCycle(OccupancyTable& table, Situation const& situation, PLAY
   table.sectors[id][sector] += 1;
 }
 
-std::map<int, double> Sectors::occupancyOf(OccupancyTable const& table, PLAYER_ID id) {
+Sectors::Occupancy Sectors::occupancyOf(OccupancyTable const& table, PLAYER_ID id) {
+  return Occupancy(table.sectors[id], table.cycles[id]);
+}
+
+std::map<int, double> Sectors::Occupancy::toMap() const {
   std::map<int, double> result;
-  // 100 * k / C rather than k / (C / 100): exact when k equals C.
-  for (std::pair<int const, int> const& entry : table.sectors[id]) {
-    result.emplace_hint(result.end(), entry.first, perCentOf(entry.second, table.cycles[id]));
-  }
+  forEach([&result](int sector, double perCent) { result.emplace_hint(result.end(), sector, perCent); });
   return result;
 }
 
+int Sectors::cornerTableCounted(Situation const& situation) {
+  double const ballY = situation.ball.position.y;
+  if (situation.playMode == CORNER_KICK_L && ballY > 0.0) return CORNER_LEFT_WITH_POSITIVE_Y_BALL;
+  if (situation.playMode == CORNER_KICK_L && ballY < 0.0) return CORNER_LEFT_WITH_NEGATIVE_Y_BALL;
+  if (situation.playMode == CORNER_KICK_R && ballY > 0.0) return CORNER_RIGHT_WITH_POSITIVE_Y_BALL;
+  return CORNER_RIGHT_WITH_NEGATIVE_Y_BALL;
+}
+
+int Sectors::cornerTableRead(int parameter) {
+  bool const ownTable = parameter == CORNER_LEFT_WITH_NEGATIVE_Y_BALL ||
+                        parameter == CORNER_LEFT_WITH_POSITIVE_Y_BALL ||
+                        parameter == CORNER_RIGHT_WITH_POSITIVE_Y_BALL;
+  return ownTable ? parameter : CORNER_RIGHT_WITH_NEGATIVE_Y_BALL;
+}
+
+Sectors::Occupancy Sectors::countOccupancy(Situation const& situation, PLAYER_ID id, OccupancyGroup group,
+                                           int parameter, bool count) {
+  if (!isStatisticsPlayer(id)) return Occupancy();
+  Counters& counters = mutableCounters();
+  bool const playOn = situation.playMode == PLAY_ON;
+  switch (group) {
+    case OccupancyGroup::TOTAL:
+      if (count && playOn) countCycle(counters.total, situation, id);
+      return occupancyOf(counters.total, id);
+    case OccupancyGroup::PLAY_SITUATION:
+      if (!isPlaySituation(parameter)) return Occupancy();
+      if (count && playOn) countCycle(counters.bySituation[parameter], situation, id);
+      return occupancyOf(counters.bySituation[parameter], id);
+    case OccupancyGroup::CORNER:
+      if (count) countCycle(counters.corner[cornerTableCounted(situation)], situation, id);
+      return occupancyOf(counters.corner[cornerTableRead(parameter)], id);
+    case OccupancyGroup::GOAL_KICK:
+      if (count) countCycle(counters.goalKick[situation.playMode == GOAL_KICK_L ? 0 : 1], situation, id);
+      return occupancyOf(counters.goalKick[parameter == GOAL_KICK_LEFT ? 0 : 1], id);
+    case OccupancyGroup::FREE_KICK_AFTER_CATCH:
+      if (count) {
+        countCycle(counters.freeKickAfterCatch[situation.playMode == CATCH_BALL_AND_FREE_KICK_L ? 0 : 1], situation,
+                   id);
+      }
+      return occupancyOf(counters.freeKickAfterCatch[parameter == CATCH_BALL_FREE_KICK_LEFT ? 0 : 1], id);
+  }
+  return Occupancy();
+}
+
 std::map<int, double> Sectors::getSectorFrequencyTotal(Situation const& situation, PLAYER_ID id) {
-  if (!isStatisticsPlayer(id)) return {};
-  OccupancyTable& table = mutableCounters().total;
-  if (situation.playMode == PLAY_ON) countCycle(table, situation, id);
-  return occupancyOf(table, id);
+  return countOccupancy(situation, id, OccupancyGroup::TOTAL, 0, true).toMap();
 }
 
 std::map<int, double> Sectors::getSectorFrequency(Situation const& situation, PLAYER_ID id,
                                                   PLAY_SITUATION playSituation, bool count) {
-  if (!isStatisticsPlayer(id) || !isPlaySituation(playSituation)) return {};
-  OccupancyTable& table = mutableCounters().bySituation[playSituation];
-  if (count && situation.playMode == PLAY_ON) countCycle(table, situation, id);
-  return occupancyOf(table, id);
+  return countOccupancy(situation, id, OccupancyGroup::PLAY_SITUATION, playSituation, count).toMap();
 }
 
 std::map<int, double> Sectors::getSectorFrequencyCorner(Situation const& situation, PLAYER_ID id,
                                                         STANDARD_SITUATION_PARAMETER parameter, bool count) {
-  if (!isStatisticsPlayer(id)) return {};
-  OccupancyTable* corners = mutableCounters().corner;
-  if (count) {
-    double const ballY = situation.ball.position.y;
-    STANDARD_SITUATION_PARAMETER counted = CORNER_RIGHT_WITH_NEGATIVE_Y_BALL;
-    if (situation.playMode == CORNER_KICK_L && ballY > 0.0) {
-      counted = CORNER_LEFT_WITH_POSITIVE_Y_BALL;
-    } else if (situation.playMode == CORNER_KICK_L && ballY < 0.0) {
-      counted = CORNER_LEFT_WITH_NEGATIVE_Y_BALL;
-    } else if (situation.playMode == CORNER_KICK_R && ballY > 0.0) {
-      counted = CORNER_RIGHT_WITH_POSITIVE_Y_BALL;
-    }
-    countCycle(corners[counted], situation, id);
-  }
-  bool const ownTable = parameter == CORNER_LEFT_WITH_NEGATIVE_Y_BALL ||
-                        parameter == CORNER_LEFT_WITH_POSITIVE_Y_BALL ||
-                        parameter == CORNER_RIGHT_WITH_POSITIVE_Y_BALL;
-  return occupancyOf(corners[ownTable ? parameter : CORNER_RIGHT_WITH_NEGATIVE_Y_BALL], id);
+  return countOccupancy(situation, id, OccupancyGroup::CORNER, parameter, count).toMap();
 }
 
 std::map<int, double> Sectors::getSectorFrequencyGoalKick(Situation const& situation, PLAYER_ID id,
                                                           STANDARD_SITUATION_PARAMETER parameter, bool count) {
-  if (!isStatisticsPlayer(id)) return {};
-  OccupancyTable* goalKicks = mutableCounters().goalKick;
-  if (count) countCycle(goalKicks[situation.playMode == GOAL_KICK_L ? 0 : 1], situation, id);
-  return occupancyOf(goalKicks[parameter == GOAL_KICK_LEFT ? 0 : 1], id);
+  return countOccupancy(situation, id, OccupancyGroup::GOAL_KICK, parameter, count).toMap();
 }
 
 std::map<int, double> Sectors::getSectorFrequencyFreeKickAfterCatch(Situation const& situation, PLAYER_ID id,
                                                                     STANDARD_SITUATION_PARAMETER parameter,
                                                                     bool count) {
-  if (!isStatisticsPlayer(id)) return {};
-  OccupancyTable* freeKicks = mutableCounters().freeKickAfterCatch;
-  if (count) countCycle(freeKicks[situation.playMode == CATCH_BALL_AND_FREE_KICK_L ? 0 : 1], situation, id);
-  return occupancyOf(freeKicks[parameter == CATCH_BALL_FREE_KICK_LEFT ? 0 : 1], id);
+  return countOccupancy(situation, id, OccupancyGroup::FREE_KICK_AFTER_CATCH, parameter, count).toMap();
 }

@@ -27,10 +27,10 @@ public:
   static constexpr int COUNT = COLUMNS * ROWS;
   static constexpr int MAX_NEIGHBOURS = 8;
 
-  // Cycles counted per opponent and cycles per sector.
+  // Per opponent: the cycles counted and the cycles spent in each sector (by number).
   struct OccupancyTable {
     int cycles[STATISTICS_PLAYER_COUNT] = {};
-    std::map<int, int> sectors[STATISTICS_PLAYER_COUNT];
+    int sectors[STATISTICS_PLAYER_COUNT][COUNT + 1] = {};
   };
   struct Counters {
     OccupancyTable total;
@@ -40,6 +40,29 @@ public:
     OccupancyTable goalKick[2];            // left, right
     OccupancyTable freeKickAfterCatch[2];  // left, right
   };
+
+  // One opponent's occupancy in one table, read in place: per cent by ascending sector.
+  class Occupancy {
+  public:
+    Occupancy() = default;  // nothing counted
+    Occupancy(int const* sectorCycles, int cycles) : sectorCycles(sectorCycles), cycles(cycles) {}
+
+    template <typename Visit>
+    void forEach(Visit visit) const {
+      if (sectorCycles == nullptr) return;
+      for (int sector = 1; sector <= COUNT; ++sector) {
+        if (sectorCycles[sector] > 0) visit(sector, perCentOf(sectorCycles[sector], cycles));
+      }
+    }
+    std::map<int, double> toMap() const;
+
+  private:
+    int const* sectorCycles = nullptr;
+    int cycles = 0;
+  };
+
+  // The five groups of occupancy tables.
+  enum class OccupancyGroup { TOTAL, PLAY_SITUATION, CORNER, GOAL_KICK, FREE_KICK_AFTER_CATCH };
 
   Sectors();
 
@@ -70,8 +93,14 @@ public:
                                                    STANDARD_SITUATION_PARAMETER parameter, bool count);
   std::map<int, double> getSectorFrequencyFreeKickAfterCatch(Situation const& situation, PLAYER_ID id,
                                                              STANDARD_SITUATION_PARAMETER parameter, bool count);
+  // What the getter of the group does, without building the map: counts (when
+  // `count` and the group's rules allow) and gives the table that `parameter`
+  // (the play situation or set-play kind; unused for TOTAL) names.
+  Occupancy countOccupancy(Situation const& situation, PLAYER_ID id, OccupancyGroup group, int parameter,
+                           bool count);
 
-  // Per cent of `cycles` out of `counted`: 100 * cycles / counted.
+  // Per cent of `cycles` out of `counted`: 100 * cycles / counted, which is
+  // exact when both are equal (cycles / (counted / 100) is not).
   static double perCentOf(int cycles, int counted) { return 100.0 * cycles / counted; }
 
   // The process-wide counters (created on first use).
@@ -83,7 +112,9 @@ private:
   static Counters& mutableCounters();
   // One cycle of the player into the table: the cycle, then its sector.
   void countCycle(OccupancyTable& table, Situation const& situation, PLAYER_ID id) const;
-  static std::map<int, double> occupancyOf(OccupancyTable const& table, PLAYER_ID id);
+  static Occupancy occupancyOf(OccupancyTable const& table, PLAYER_ID id);
+  static int cornerTableCounted(Situation const& situation);
+  static int cornerTableRead(int parameter);
   double firstRightEdge() const;
   double firstTopEdge() const;
 

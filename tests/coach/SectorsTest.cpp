@@ -124,7 +124,7 @@ TEST_F(CoachSectorsTest, AnAbsentPlayerIsCountedAsACycleOutsideTheGrid) {
   EXPECT_EQ(out, "OppPlayer groesser als 52.0\n");
   EXPECT_EQ(errors, "Situation::playerWithId --> No player with id = 4 in situation!\n");
   EXPECT_EQ(Sectors::counters().total.cycles[OPPONENT], 1);
-  EXPECT_TRUE(Sectors::counters().total.sectors[OPPONENT].empty());
+  EXPECT_TRUE(sectors.getSectorFrequencyTotal(scene(Vector(0, 0), {}, KICK_IN_L), OPPONENT).empty());
 }
 
 TEST_F(CoachSectorsTest, APlayerAlwaysInOneSectorHasAllPerCent) {
