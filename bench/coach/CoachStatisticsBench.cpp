@@ -3,7 +3,6 @@
 // occupancy table, a dribble sequence of 2,000 elements and run sequences of
 // the benchmark's argument in each of the four play situations (2,000: four
 // sequences of 2,000; 500: 2,000 run elements in all).
-#include "coach/Configuration.h"
 #include "coach/Globals.h"
 #include "coach/PassDirection.h"
 #include "coach/PlayerStatistics.h"
@@ -35,7 +34,9 @@ Situation situationWith(Vector const& position, Vector const& velocity, Vector c
     situation.players.push_back(id == OPPONENT ? playerAt(id, position, velocity)
                                                : playerAt(id, Vector(-45.0 + 9.0 * id, 25.0), Vector(0.4, 0)));
   }
-  for (int id = 12; id <= 22; ++id) situation.players.push_back(playerAt(id, Vector(-45.0 + 9.0 * (id - 12), -25.0), Vector(0, 0)));
+  for (int id = 12; id <= 22; ++id) {
+    situation.players.push_back(playerAt(id, Vector(-45.0 + 9.0 * (id - 12), -25.0), Vector(0, 0)));
+  }
   return situation;
 }
 
