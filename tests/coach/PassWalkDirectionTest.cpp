@@ -142,6 +142,20 @@ TEST_F(CoachPassDirectionTest, EndFlagsAfterThePassesEnd) {
   EXPECT_TRUE(SituationClassificationLocal::memory().passPendingOpponent[3]);
 }
 
+TEST_F(CoachPassDirectionTest, AKickAheadEndsNoPassAndUsesUpTheReceivedFlag) {
+  SceneCycle const threeAgain = {Vector(5, 0), {{3, Vector(5.5, 0)}, {5, Vector(20, 0)}, {14, Vector(30, 0)}}};
+  SceneCycle const fiveAtBall = {Vector(20, 0), {{3, Vector(-5, 0)}, {5, Vector(20.5, 0)}, {14, Vector(30, 0)}}};
+  std::string out;
+  EXPECT_EQ(play({THREE_AT_BALL, BALL_FREE, threeAgain}, out).end[3], std::make_pair(NO_SECTOR, true));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(SituationClassificationLocal::memory().passPendingOpponent[3]);
+  EXPECT_TRUE(PassDirection::memory().kickSeen[3]);
+  EXPECT_FALSE(PassDirection::memory().ballElsewhere[3]);
+  // The pass that follows is seen as usual.
+  EXPECT_EQ(play({BALL_FREE, fiveAtBall}, out).end[3], std::make_pair(78, false));
+  EXPECT_EQ(out, "erfolgreicher Pass\n");
+}
+
 class CoachWalkDirectionTest : public CoachStatisticsTest {
 protected:
   WalkDirection walk;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -190,6 +191,112 @@ TEST_F(CoachPlayerStatisticsTest, AnEndWithoutAStartRecordsNothing) {
   EXPECT_EQ(out, "erfolgreicher Pass\n");
   EXPECT_EQ(three,
             (StatisticResult{{{0, 1}, {0, 2}, {0, 3}}, {{1000, 1000}}, {}, {{1001, 1001}}, {}, {{1002, 1002}}}));
+}
+
+// Opponents 3 and 5 and own player 14, each cycle as the team statistics ask:
+// PASS of 3, then PASS of 5. The result of 3 after the last cycle.
+StatisticResult passesOfThree(PlayerStatistics& statistics, std::vector<Situation> const& cycles, std::string& out) {
+  StatisticResult three;
+  out = stdoutOf([&] {
+    for (Situation const& situation : cycles) {
+      three = statistics.getPlayerStatistics(situation, THREE, OFFENSIVE, PASS);
+      statistics.getPlayerStatistics(situation, FIVE, OFFENSIVE, PASS);
+    }
+  });
+  return three;
+}
+
+StatisticResult passResult(int all, int failed, int successful, StatisticPairs const& starts,
+                           StatisticPairs const& startEnd) {
+  return {{{all, 1}, {failed, 2}, {successful, 3}}, {{1000, 1000}}, starts, {{1001, 1001}}, startEnd,
+          {{1002, 1002}}};
+}
+
+TEST_F(CoachPlayerStatisticsTest, PassesAreCountedBySuccessAndFailure) {
+  // Own player 14 at the ball at (0, 0).
+  Situation const ownAtBall = scene(Vector(0, 0), {{3, Vector(-5, 0)}, {5, Vector(20, 0)}, {14, Vector(0.5, 0)}});
+  // Opponent 3 at the ball in sector 75, then the ball free in sector 76.
+  Situation const threeAtBall =
+      scene(Vector(-5, -0.5), {{3, Vector(-5, -1)}, {5, Vector(20, 0)}, {14, Vector(0.5, -10)}});
+  Situation const free = scene(Vector(5, -0.5), {{3, Vector(-5, -1)}, {5, Vector(20, 0)}, {14, Vector(0.5, -10)}});
+  // Who gets the ball at (10, -0.5), sector 77.
+  Situation const fiveReceives =
+      scene(Vector(10, -0.5), {{3, Vector(-5, -1)}, {5, Vector(10.5, -0.5)}, {14, Vector(0.5, -10)}});
+  Situation const ownReceives =
+      scene(Vector(10, -0.5), {{3, Vector(-5, -1)}, {5, Vector(20, 0)}, {14, Vector(10.5, -0.5)}});
+  Situation const bothNear =
+      scene(Vector(10, -0.5), {{3, Vector(-5, -1)}, {5, Vector(11.5, -0.5)}, {14, Vector(8.6, -0.5)}});
+  struct Case {
+    char const* what;
+    std::vector<Situation> cycles;
+    std::string out;
+    StatisticResult three;
+  };
+  for (Case const& c : std::vector<Case>{
+           {"to a team mate", {threeAtBall, free, fiveReceives}, "erfolgreicher Pass\n",
+            passResult(1, 0, 1, {{76, 1}}, {{76, 77}})},
+           {"intercepted", {ownAtBall, threeAtBall, free, ownReceives}, "Fehlpass\n",
+            passResult(1, 1, 0, {{76, 1}}, {{76, 77}})},
+           {"both teams at the ball", {ownAtBall, threeAtBall, free, free, bothNear},
+            "Opp und Our sehr nah beim Ball\n", passResult(1, 1, 0, {{76, 1}}, {{76, 77}})},
+           // The own team never had the ball: the interception ends no pass, it stays pending.
+           {"intercepted, no own possession before", {threeAtBall, free, ownReceives}, "",
+            passResult(0, 0, 0, {}, {})},
+           // The own team had the ball last: no pass starts, so the end the
+           // detector reports is recorded nowhere.
+           {"own team last at the ball", {threeAtBall, ownAtBall, free, fiveReceives}, "erfolgreicher Pass\n",
+            passResult(0, 0, 0, {}, {})},
+       }) {
+    resetStatisticsMemory();
+    std::string out;
+    EXPECT_EQ(passesOfThree(statistics, c.cycles, out), c.three) << c.what;
+    EXPECT_EQ(out, c.out) << c.what;
+  }
+}
+
+TEST_F(CoachPlayerStatisticsTest, ASecondPassIsSeenFromItsSecondFreeCycle) {
+  std::vector<Situation> const firstPass = passFrom45To52();
+  // 5 plays the ball back to 3, who takes it in sector 45 and kicks it into 46.
+  Situation const backToThree =
+      scene(Vector(-20, -12), {{3, Vector(-2, -14.875)}, {5, Vector(-37.5, -10.625)}, {14, Vector(20, 0)}});
+  Situation const threeAtBall =
+      scene(Vector(-2.5, -14.875), {{3, Vector(-2, -14.875)}, {5, Vector(-37.5, -10.625)}, {14, Vector(20, 0)}});
+  Situation const freeIn46 =
+      scene(Vector(1, -14), {{3, Vector(-2, -14.875)}, {5, Vector(-37.5, -10.625)}, {14, Vector(20, 0)}});
+  Situation const stillFreeIn46 =
+      scene(Vector(3, -14), {{3, Vector(-2, -14.875)}, {5, Vector(-37.5, -10.625)}, {14, Vector(20, 0)}});
+  // 5 receives in sector 53.
+  Situation const fiveReceives =
+      scene(Vector(-30, -10), {{3, Vector(-2, -14.875)}, {5, Vector(-30.5, -10)}, {14, Vector(20, 0)}});
+
+  std::vector<Situation> cycles = firstPass;
+  cycles.insert(cycles.end(), {backToThree, threeAtBall, freeIn46, stillFreeIn46, fiveReceives});
+  std::string out;
+  EXPECT_EQ(passesOfThree(statistics, cycles, out), passResult(2, 0, 2, {{45, 1}, {46, 1}}, {{45, 52}, {46, 53}}));
+  EXPECT_EQ(out, "erfolgreicher Pass\nerfolgreicher Pass\n");
+
+  // With one free cycle only, the kick that ends the first pass's flags is not
+  // seen again in time: the second pass stays pending from sector 46.
+  resetStatisticsMemory();
+  cycles = firstPass;
+  cycles.insert(cycles.end(), {backToThree, threeAtBall, freeIn46, fiveReceives});
+  EXPECT_EQ(passesOfThree(statistics, cycles, out), passResult(1, 0, 1, {{45, 1}}, {{45, 52}}));
+  EXPECT_EQ(out, "erfolgreicher Pass\n");
+  EXPECT_TRUE(PlayerStatistics::memory().passPending[THREE]);
+  EXPECT_EQ(PlayerStatistics::memory().passStartSector[THREE], 46);
+}
+
+TEST_F(CoachPlayerStatisticsTest, PassTablesAreListedInTheirOrder) {
+  EXPECT_EQ(statistics.getFrequencyOfPassStartSectors({{60, 2}, {5, 1}, {1000, 7}}),
+            (StatisticPairs{{5, 1}, {60, 2}, {1000, 7}}));
+  EXPECT_TRUE(statistics.getFrequencyOfPassStartSectors({}).empty());
+  std::multimap<int, int> startEnd;
+  for (std::pair<int, int> const& pass : {std::make_pair(45, 52), {12, 3}, {45, 40}, {45, 52}, {12, 160}}) {
+    startEnd.insert(pass);
+  }
+  EXPECT_EQ(statistics.getPassStartSectorsWithEndSector(startEnd),
+            (StatisticPairs{{12, 3}, {12, 160}, {45, 52}, {45, 40}, {45, 52}}));
+  EXPECT_TRUE(statistics.getPassStartSectorsWithEndSector({}).empty());
 }
 
 TEST_F(CoachPlayerStatisticsTest, AnglesFallIntoTwentyDegreeIntervals) {

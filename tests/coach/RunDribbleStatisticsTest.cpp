@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -193,6 +194,49 @@ TEST_F(CoachRunDribbleTest, DribblesAreTrackedWhileThePlayerKeepsTheBall) {
   dribbleCycle(44, 0.5, KICK_IN_R);
   dribbleCycle(44, 0.5, KICK_IN_R);
   EXPECT_EQ(dribbles(), (std::vector<int>{43, 44, 0}));
+}
+
+TEST_F(CoachRunDribbleTest, DribblesEndWhereThePlayerLosesTheBall) {
+  struct Cycle {
+    int sector;
+    double ballOffset;
+    PLAY_MODE mode;
+  };
+  struct Case {
+    char const* what;
+    std::vector<Cycle> cycles;
+    std::vector<int> sequence;
+  };
+  for (Case const& c : std::vector<Case>{
+           {"ends where it started", {{45, 0.5, PLAY_ON}, {45, 5.0, PLAY_ON}}, {}},
+           {"ends in the sector recorded last", {{43, 0.5, PLAY_ON}, {44, 0.5, PLAY_ON}, {44, 5.0, PLAY_ON}},
+            {43, 44, 0}},
+           {"ends in a new sector", {{43, 0.5, PLAY_ON}, {44, 0.5, PLAY_ON}, {45, 5.0, PLAY_ON}}, {43, 44, 45, 0}},
+           {"back to its start", {{43, 0.5, PLAY_ON}, {44, 0.5, PLAY_ON}, {43, 0.5, PLAY_ON}, {43, 5.0, PLAY_ON}},
+            {43}},
+           {"closed with only its start", {{43, 0.5, PLAY_ON}, {43, 0.5, KICK_IN_R}}, {}},
+           {"never at the ball", {{43, 5.0, PLAY_ON}, {44, 5.0, PLAY_ON}}, {}},
+       }) {
+    resetStatisticsMemory();
+    for (Cycle const& cycle : c.cycles) dribbleCycle(cycle.sector, cycle.ballOffset, cycle.mode);
+    EXPECT_EQ(dribbles(), c.sequence) << c.what;
+  }
+}
+
+TEST_F(CoachRunDribbleTest, EveryPlayOnCallPreparesTheClosingEvenWithAWrongParameter) {
+  for (int parameter = BASE_SECTORS; parameter <= DRIBBLE + 1; ++parameter) {
+    resetStatisticsMemory();
+    walkCycle(45, RUNNING);
+    walkCycle(46, RUNNING);
+    walkCycle(46, STOPPED, KICK_IN_L);
+    std::string const out = stdoutOf([&] {
+      statistics.getPlayerStatistics(scene(Vector(30, 30), {{3, centre(46), RUNNING}}), THREE, OFFENSIVE,
+                                     static_cast<PLAYER_STATISTICS_FUNCTION_PARAMETER>(parameter));
+    });
+    EXPECT_EQ(out, parameter == 6 ? "falscher Parameter in PlayerStatistics uebergeben\t6\n" : "") << parameter;
+    walkCycle(46, STOPPED, KICK_IN_L);
+    EXPECT_EQ(runs(), (std::vector<int>{45, 46, 0, 0})) << parameter;
+  }
 }
 
 TEST_F(CoachRunDribbleTest, ADribbleIntoAnotherPlaySituationStartsAgainThere) {
