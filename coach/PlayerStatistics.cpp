@@ -205,14 +205,15 @@ void PlayerStatistics::updatePasses(Situation const& situation, PLAYER_ID id) {
 
 StatisticResult PlayerStatistics::passResult(PLAYER_ID id) const {
   Memory const& memory = mutableMemory();
-  StatisticPairs counts = {
-      {memory.passCount[id], 1}, {memory.failedPassCount[id], 2}, {memory.successfulPassCount[id], 3}};
-  return {counts,
-          markerList(FIRST_MARKER),
-          getFrequencyOfPassStartSectors(memory.passStartCounts[id]),
-          markerList(FIRST_MARKER + 1),
-          getPassStartSectorsWithEndSector(memory.passStartEnd[id]),
-          markerList(FIRST_MARKER + 2)};
+  // Appended one by one: a braced list would copy every inner list.
+  StatisticResult result;
+  result.push_back({{memory.passCount[id], 1}, {memory.failedPassCount[id], 2}, {memory.successfulPassCount[id], 3}});
+  result.push_back(markerList(FIRST_MARKER));
+  result.push_back(getFrequencyOfPassStartSectors(memory.passStartCounts[id]));
+  result.push_back(markerList(FIRST_MARKER + 1));
+  result.push_back(getPassStartSectorsWithEndSector(memory.passStartEnd[id]));
+  result.push_back(markerList(FIRST_MARKER + 2));
+  return result;
 }
 
 namespace {

@@ -147,8 +147,13 @@ StatisticResult PlayerStatistics::walkResult(Situation const& situation, PLAYER_
 
 StatisticResult PlayerStatistics::dribbleResult(Situation const& situation, PLAYER_ID id) const {
   std::vector<int> const& sequence = mutableMemory().dribbleSequences[id];
-  return {getFrequencyOfWalkStartSectors(situation, sequence, true), markerList(FIRST_MARKER),
-          getWalkStartSectorsWithAngles(situation, sequence, true), markerList(FIRST_MARKER + 1)};
+  // Appended one by one: a braced list would copy the long direction list.
+  StatisticResult result;
+  result.push_back(getFrequencyOfWalkStartSectors(situation, sequence, true));
+  result.push_back(markerList(FIRST_MARKER));
+  result.push_back(getWalkStartSectorsWithAngles(situation, sequence, true));
+  result.push_back(markerList(FIRST_MARKER + 1));
+  return result;
 }
 
 StatisticPairs PlayerStatistics::getFrequencyOfWalkStartSectors(Situation const&, std::vector<int> const& sequence,
