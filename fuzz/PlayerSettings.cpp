@@ -1,0 +1,64 @@
+#include "fuzz/PlayerSettings.h"
+
+#include "player/Log.h"
+#include "support/player/DefaultServerSettings.h"
+
+#include <algorithm>
+#include <iterator>
+
+void PlayerSettings::startAsPlayerSeven() {
+  Configuration* conf = Configuration::instance();
+  conf->teamName = "Velmora";
+  conf->myId = TEAMMATE_7;
+  conf->playingSide = 0;
+  conf->playerNumber = 7;
+  conf->numberOfOwnPlayers = 11;
+  conf->numberOfOpponents = 11;
+  conf->maxPlayerCount = 22;
+  conf->startPlayMode = "before_kick_off";
+  Log::instance()->playerNumber = 7;
+  restoreServerDefaults();
+}
+
+PlayerSettings::PlayerSettings() {
+  Configuration const* conf = Configuration::instance();
+  myId = conf->myId;
+  playingSide = conf->playingSide;
+  playerNumber = conf->playerNumber;
+  numberOfOwnPlayers = conf->numberOfOwnPlayers;
+  numberOfOpponents = conf->numberOfOpponents;
+  maxPlayerCount = conf->maxPlayerCount;
+  penaltySide = conf->penaltySide;
+  synchSeeConfirmed = conf->synchSeeConfirmed;
+  clangVersionOK = conf->clangVersionOK;
+  waitForCoachFormation = conf->waitForCoachFormation;
+  useFullState = conf->useFullState;
+  teamName = conf->teamName;
+  opponentName = conf->opponentName;
+  formationFile = conf->formationFile;
+  startPlayMode = conf->startPlayMode;
+  std::copy(std::begin(PlayerTypes::instance()->typeOfSlot), std::end(PlayerTypes::instance()->typeOfSlot),
+            std::begin(typeOfSlot));
+}
+
+void PlayerSettings::restore() const {
+  Configuration* conf = Configuration::instance();
+  conf->myId = myId;
+  conf->playingSide = playingSide;
+  conf->playerNumber = playerNumber;
+  conf->numberOfOwnPlayers = numberOfOwnPlayers;
+  conf->numberOfOpponents = numberOfOpponents;
+  conf->maxPlayerCount = maxPlayerCount;
+  conf->penaltySide = penaltySide;
+  conf->synchSeeConfirmed = synchSeeConfirmed;
+  conf->clangVersionOK = clangVersionOK;
+  conf->waitForCoachFormation = waitForCoachFormation;
+  conf->useFullState = useFullState;
+  conf->teamName = teamName;
+  conf->opponentName = opponentName;
+  conf->formationFile = formationFile;
+  conf->startPlayMode = startPlayMode;
+  std::copy(std::begin(typeOfSlot), std::end(typeOfSlot), std::begin(PlayerTypes::instance()->typeOfSlot));
+}
+
+void PlayerSettings::restoreServerDefaults() { DefaultServerSettings::applyServerDefaults(); }

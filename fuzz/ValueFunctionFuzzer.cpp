@@ -1,0 +1,76 @@
+// Value-function files of each kind (lookup table, tile coding, neural network;
+// action and state forms) and bare State sections. The first byte picks the
+// kind, the rest is the file. A function that loaded, or failed to, is used once
+// as the learner would use it.
+#include "fuzz/FuzzSupport.h"
+#include "vantor/ActionLookupTable.h"
+#include "vantor/ActionNeuralNetwork.h"
+#include "vantor/ActionTileCoding.h"
+#include "vantor/State.h"
+#include "vantor/StateLookupTable.h"
+#include "vantor/StateNeuralNetwork.h"
+#include "vantor/StateTileCoding.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+MemoryFile* file = nullptr;
+
+void use(ActionValueFunction& function) {
+  if (function.state == nullptr) return;
+  function.setState();
+  function.setGreedyActionIndex();
+  for (int action = 0; action < function.nActions; ++action) function.getActionValue(action);
+  function.initEligibilityTraces();
+  function.replacingTraces(1.0);
+  function.updateWeights(0.1, 1.0);
+}
+
+void use(StateValueFunction& function) {
+  if (function.state == nullptr) return;
+  function.setState();
+  function.getStateValue();
+  function.initEligibilityTraces();
+  function.replacingTraces(1.0);
+  function.updateWeights(0.1, 1.0);
+}
+
+template <typename Function>
+void loadAndUse() {
+  Function function(file->path());
+  use(function);
+}
+
+void loadState() {
+  FILE* stream = std::fopen(file->path().c_str(), "rb");
+  if (stream == nullptr) return;
+  State state;
+  state.load(stream);
+  std::fclose(stream);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  silenceStandardStreams();
+  file = new MemoryFile();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+  if (size < 1) return 0;
+  file->write(data + 1, size - 1);
+  switch (data[0] % 7) {
+    case 0: loadAndUse<ActionLookupTable>(); break;
+    case 1: loadAndUse<ActionTileCoding>(); break;
+    case 2: loadAndUse<ActionNeuralNetwork>(); break;
+    case 3: loadAndUse<StateLookupTable>(); break;
+    case 4: loadAndUse<StateTileCoding>(); break;
+    case 5: loadAndUse<StateNeuralNetwork>(); break;
+    default: loadState(); break;
+  }
+  return 0;
+}

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (build folder build-fuzz, or
+# KIV_FUZZ_BUILD_DIR) and runs each for the given seconds (default 60) on its seed
+# corpus, as many at a time as there are cores (KIV_JOBS). Prints per target the
+# executions, executions per second, coverage and faults; exits 1 when a target
+# found a crash, leak, timeout or out-of-memory, or did not run.
+# New corpus entries go to <build>/corpus/<target>, faults to <build>/artifacts/.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build=${KIV_FUZZ_BUILD_DIR:-$root/build-fuzz}
+jobs=${KIV_JOBS:-$(nproc)}
+case $seconds in ''|*[!0-9]*) echo "usage: $0 [seconds]" >&2; exit 2 ;; esac
+
+packages=(clang libclang-rt-14-dev libxerces-c-dev libboost-program-options-dev cmake)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIV_FUZZ=ON -DKIV_BUILD_TESTS=OFF -DKIV_BUILD_BENCH=OFF \
+  "${launcher[@]}" >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" -j "$jobs" --target fuzz-targets
+
+targets=()
+for program in "$build"/fuzz/fuzz_*; do
+  [ -x "$program" ] && targets+=("$(basename "$program" | sed 's/^fuzz_//')")
+done
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
+
+logs=$build/logs
+rm -rf "$logs" "$build/artifacts"
+mkdir -p "$logs" "$build/artifacts"
+
+# One target: its own working corpus, the seeds read alongside and left unchanged.
+run_target() {
+  local name=$1
+  local options=(-max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -print_final_stats=1
+                 -artifact_prefix="$build/artifacts/$name-")
+  [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
+  case $name in *_xml) options+=(-max_len=4096) ;; esac
+  mkdir -p "$build/corpus/$name"
+  local status=0
+  "$build/fuzz/fuzz_$name" "${options[@]}" "$build/corpus/$name" "$root/fuzz/corpus/$name" \
+    >"$logs/$name.log" 2>&1 || status=$?
+  echo "$status" >"$logs/$name.status"
+}
+
+running=0
+for name in "${targets[@]}"; do
+  run_target "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+
+failed=0
+printf '%-16s %12s %10s %8s %8s  %s\n' target executions exec/s cov ft faults
+for name in "${targets[@]}"; do
+  log=$logs/$name.log
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  faults=$(find "$build/artifacts" -name "$name-*" | wc -l)
+  status=$(cat "$logs/$name.status" 2>/dev/null || echo 1)
+  note=$faults
+  if [ "$faults" -gt 0 ] || [ "$status" -ne 0 ]; then
+    failed=1
+    note="$faults (exit $status) $(find "$build/artifacts" -name "$name-*" -printf '%f ' ; grep -m1 -o 'ERROR: [A-Za-z]*: [^ ]*.*' "$log" || true)"
+  fi
+  printf '%-16s %12s %10s %8s %8s  %s\n' "$name" "${runs:--}" "${speed:--}" "${cov:--}" "${ft:--}" "$note"
+done
+if [ "$failed" -ne 0 ]; then
+  echo "fuzzing found faults: logs in $logs, inputs in $build/artifacts" >&2
+  exit 1
+fi
