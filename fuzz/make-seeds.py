@@ -183,7 +183,7 @@ def dictionary(target, words):
     with open(os.path.join(FUZZ, target + ".dict"), "w") as out:
         out.write("# Keywords of the " + target.replace("_", " ") + " format.\n")
         for word in sorted(set(words)):
-            escaped = word.replace("\\", "\\\\").replace('"', '\\"')
+            escaped = "".join(c if " " <= c <= "~" and c not in '"\\' else "\\x%02X" % ord(c) for c in word)
             out.write('"' + escaped + '"\n')
 
 

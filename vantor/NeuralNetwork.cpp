@@ -15,6 +15,11 @@ const std::int64_t MAX_ARRAY = 2147483647;
 
 double sigmoid(double sum) { return 1.0 / (1.0 + std::exp(-sum)); }
 
+// a * b * c into `product`; false when it does not fit (the counts come from a file).
+bool fitsProduct(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t& product) {
+  return !__builtin_mul_overflow(a, b, &product) && !__builtin_mul_overflow(product, c, &product);
+}
+
 }  // namespace
 
 NeuralNetwork::NeuralNetwork(State* state, int hiddenUnits) : state(state) {
@@ -262,9 +267,11 @@ bool NeuralNetwork::loadBody(FILE* file, std::int64_t copies) {
     return true;
   }
   // Every array the counts imply must fit into the rest of the file, traces included.
-  std::int64_t const hiddenCount = static_cast<std::int64_t>(inputs) * (hiddenUnits - 1) * copies;
-  std::int64_t const outputCount = static_cast<std::int64_t>(outputs) * hiddenUnits * copies;
-  if (BinaryFile::exceedsFile(file, hiddenCount, 8) || BinaryFile::exceedsFile(file, outputCount, 8) ||
+  std::int64_t hiddenCount = 0;
+  std::int64_t outputCount = 0;
+  if (!fitsProduct(inputs, hiddenUnits - 1, copies, hiddenCount) ||
+      !fitsProduct(outputs, hiddenUnits, copies, outputCount) || BinaryFile::exceedsFile(file, hiddenCount, 8) ||
+      BinaryFile::exceedsFile(file, outputCount, 8) ||
       BinaryFile::exceedsFile(file, inputs - 1, 8) || BinaryFile::exceedsFile(file, hiddenUnits, 8) ||
       (hiddenCount > 0 && BinaryFile::exceedsFile(file, outputs, 8 * hiddenCount))) {
     return true;

@@ -165,6 +165,20 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileNetworkBodies, ::testing::ValuesIn(HOSTIL
                            return std::string(info.param.name);
                          });
 
+// Found by fuzzing: counts whose product over the actions passes the 64-bit range
+// overflowed in the size check before it could reject them.
+TEST(NeuralNetworkFile, CountsWhoseProductOverflowsAreRejected) {
+  TempDir dir;
+  dir.write("huge.vf", twoVariableSection() + int32Bytes(4) + networkBody(INT_MAX, INT_MAX, INT_MAX, 15));
+  ActionNeuralNetwork net(dir.path("huge.vf"));
+  EXPECT_TRUE(net.loadFailed);
+  net.setState();
+  net.setGreedyActionIndex();
+  dir.write("huge-hidden.vf", twoVariableSection() + int32Bytes(5) + networkBody(INT_MAX, INT_MAX, 1, 15));
+  ActionNeuralNetwork hidden(dir.path("huge-hidden.vf"));
+  EXPECT_TRUE(hidden.loadFailed);
+}
+
 TEST(NeuralNetworkFile, TheValidBodyOfTheHostileTableLoads) {
   TempDir dir;
   dir.write("good.vf", twoVariableSection() + networkBody(3, 4, 1, 15));
