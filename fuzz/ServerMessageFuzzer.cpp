@@ -1,5 +1,8 @@
 // Server messages of a player: every message kind through Sensors, integrated
 // into a started world model as the player's cycle does. One datagram per line.
+// The start-up messages server_param, player_param and player_type are skipped:
+// each rebuilds the reach tables, which takes milliseconds, so they have their
+// own target (ServerParamFuzzer.cpp).
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/PlayerSettings.h"
 #include "server/Sensors.h"
@@ -16,7 +19,7 @@ namespace {
 PlayerSettings const* settings = nullptr;
 ServerCommunicator* link = nullptr;
 
-bool changesServerSettings(std::string const& message) {
+bool isStartUpParameterMessage(std::string const& message) {
   return message.rfind("(server_param", 0) == 0 || message.rfind("(player_param", 0) == 0 ||
          message.rfind("(player_type", 0) == 0;
 }
@@ -61,13 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   WorldModel model;
   if (!model.init()) return 0;
   Sensors sensors(*link);
-  bool serverSettingsChanged = false;
   for (std::string const& message : linesOf(data, size, 16)) {
-    serverSettingsChanged = serverSettingsChanged || changesServerSettings(message);
+    if (isStartUpParameterMessage(message)) continue;
     sensors.parseSensoryData(message);
     integrate(sensors, model);
   }
   settings->restore();
-  if (serverSettingsChanged) PlayerSettings::restoreServerDefaults();
   return 0;
 }

@@ -73,7 +73,7 @@ def server_message_seeds():
     seeds = []
     for session in player_sessions():
         messages = from_server(session)
-        seeds += [m for m in samples(messages, 3) if not m.startswith("(init")]
+        seeds += [m for m in samples(messages, 3) if not m.startswith(("(init", "(server_param", "(player_"))]
         # Runs of a cycle's messages, so that the world model sees them in order.
         for start in range(40, len(messages), max(1, len(messages) // 4)):
             seeds.append("\n".join(messages[start:start + 6]))

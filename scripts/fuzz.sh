@@ -40,6 +40,10 @@ for program in "$build"/fuzz/fuzz_*; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
 
+# A small quarantine: freed memory is reused sooner, which keeps the targets fast;
+# use after free is still found for what was freed recently.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
+
 logs=$build/logs
 rm -rf "$logs" "$build/artifacts"
 mkdir -p "$logs" "$build/artifacts"

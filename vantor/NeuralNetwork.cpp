@@ -266,13 +266,15 @@ bool NeuralNetwork::loadBody(FILE* file, std::int64_t copies) {
       BinaryFile::readInt32(file, outputs) || inputs < 1 || hiddenUnits < 1 || outputs < 1) {
     return true;
   }
-  // Every array the counts imply must fit into the rest of the file, traces included.
+  // Every array the counts imply must fit into the rest of the file, traces included;
+  // the units' own arrays too, which no weight bounds when there are no copies.
   std::int64_t hiddenCount = 0;
   std::int64_t outputCount = 0;
   if (!fitsProduct(inputs, hiddenUnits - 1, copies, hiddenCount) ||
       !fitsProduct(outputs, hiddenUnits, copies, outputCount) || BinaryFile::exceedsFile(file, hiddenCount, 8) ||
       BinaryFile::exceedsFile(file, outputCount, 8) ||
       BinaryFile::exceedsFile(file, inputs - 1, 8) || BinaryFile::exceedsFile(file, hiddenUnits, 8) ||
+      BinaryFile::exceedsFile(file, outputs, 8) ||
       (hiddenCount > 0 && BinaryFile::exceedsFile(file, outputs, 8 * hiddenCount))) {
     return true;
   }

@@ -179,6 +179,18 @@ TEST(NeuralNetworkFile, CountsWhoseProductOverflowsAreRejected) {
   EXPECT_TRUE(hidden.loadFailed);
 }
 
+// Found by fuzzing: without actions no weight count bounds the output units, so a
+// 58-byte file made the network allocate and fill two arrays of 84 million values.
+TEST(NeuralNetworkFile, OutputUnitsBeyondTheFileAreRejectedWithoutActions) {
+  TempDir dir;
+  dir.write("no-actions.vf", twoVariableSection() + int32Bytes(0) + networkBody(3, 4, 1000000, 15));
+  ActionNeuralNetwork net(dir.path("no-actions.vf"));
+  EXPECT_TRUE(net.loadFailed);
+  EXPECT_TRUE(net.output.empty());
+  net.setState();
+  net.setGreedyActionIndex();
+}
+
 TEST(NeuralNetworkFile, TheValidBodyOfTheHostileTableLoads) {
   TempDir dir;
   dir.write("good.vf", twoVariableSection() + networkBody(3, 4, 1, 15));
