@@ -19,8 +19,13 @@ namespace {
 
 MemoryFile* file = nullptr;
 
+// A file may name up to a million actions without a weight for them (tile coding
+// without groups); a learner has far fewer, and visiting all of them per input
+// would only slow the fuzzing down.
+int const USED_ACTIONS = 4096;
+
 void use(ActionValueFunction& function) {
-  if (function.state == nullptr) return;
+  if (function.state == nullptr || function.nActions > USED_ACTIONS) return;
   function.setState();
   function.setGreedyActionIndex();
   for (int action = 0; action < function.nActions; ++action) function.getActionValue(action);
