@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the text seed corpora of the fuzz targets into fuzz/corpus/<target>/.
 
-Sources: the recorded server traffic (first argument, default ../shared/fixtures/server
-beside the checkout), the shipped data files and the readers' key tables. The binary
+Sources: the recorded server traffic (first argument, default tests/fixtures/server
+in the repository), the shipped data files and the readers' key tables. The binary
 value-function seeds (corpus/value_function/), the
 learned-dribbling seeds and the inputs of faults found stay as they are.
 Run from anywhere: python3 fuzz/make-seeds.py [fixture-dir]
@@ -15,7 +15,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FUZZ = os.path.join(ROOT, "fuzz")
-FIXTURES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "..", "shared", "fixtures", "server")
+FIXTURES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "tests", "fixtures", "server")
 SAY_ALPHABET = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+*-/._()<>? "
 
 
