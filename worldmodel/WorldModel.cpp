@@ -25,6 +25,12 @@ bool isReplayed(ACTION_ID type) { return type != SAY && type != CLANG && type !=
 
 Vector scaledIfDefined(Vector const& v, double factor) { return v.isDefined() ? v * factor : v; }
 
+// A move of the situation's cycle that the sense_body's move counter confirms; the
+// server refuses moves in play, and a refused one must not place the player.
+bool isConfirmedMove(Action const& action, Situation const& before, bodyInfoStruct const& info) {
+  return action.type == MOVE && action.cycle == before.time && info.moveCount > before.bodyInfo.moveCount;
+}
+
 }  // namespace
 
 WorldModel::WorldModel()
@@ -86,7 +92,7 @@ void WorldModel::integrateBodyInfo(bodyInfoStruct const& info, int time, UniTime
   Vector startPos = newest.myself().pos;
   for (Action const& action : sentActions) {
     if (!isReplayed(action.type)) continue;
-    if (action.type == MOVE) startPos = Vector(action.value1, action.value2);
+    if (isConfirmedMove(action, next, info)) startPos = Vector(action.value1, action.value2);
     next.updateWithAction(action, info, conf->myId);
   }
   sentActions.clear();

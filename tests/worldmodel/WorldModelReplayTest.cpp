@@ -1,3 +1,4 @@
+#include "SessionReplay.h"
 #include "WorldModelTestSupport.h"
 
 #include "server/Sensors.h"
@@ -6,111 +7,148 @@
 #include "support/FixturePath.h"
 #include "worldmodel/Field.h"
 
+#include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A recorded synchronous session of "Velmora" player 2 on the left, replayed message
-// by message into a world model as the timer would hand them over.
+using Event = SessionReplay::Event;
+
+// Recorded sessions replayed message by message into a world model as the timer
+// would hand them over, the client's commands registered as sent.
 class WorldModelReplayTest : public WorldModelTestBase {
 protected:
-  void SetUp() override {
-    WorldModelTestBase::SetUp();
-    // The session's init reply: "(init l 2 before_kick_off)".
-    conf->teamName = "Velmora";
-    conf->playingSide = 0;
-    conf->myId = TEAMMATE_2;
-    conf->playerNumber = 2;
+  void TearDown() override {
+    // The replays set the side, id and goalie flag from their sessions.
+    conf->isGoalie = false;
+    conf->teamName = "";
+    WorldModelTestBase::TearDown();
   }
 
-  struct Counts {
-    int senseBodies = 0;
-    int sees = 0;
-    int seesIntegrated = 0;
-    int fullStates = 0;
-    int substitutions = 0;
+  // The own player's distance to its true position at every full state of a play_on
+  // cycle: the model after the cycle's sense_body (and the see before it, if any).
+  struct PositionErrors {
+    double worst = 0.0;
+    int worstCycle = -1;
+    double sum = 0.0;
+    int count = 0;
+    double mean() const { return count > 0 ? sum / count : 0.0; }
   };
+
+  PositionErrors ownPositionErrors(std::string const& fixture) {
+    conf->useFullState = false;
+    SessionReplay replay(fixture);
+    model = std::make_unique<WorldModel>();
+    PositionErrors errors;
+    testing::internal::CaptureStderr();
+    replay.run(*model, [&](Event event) {
+      Situation const& truth = model->groundTruth;
+      if (event != Event::FullState || truth.playMode != PLAY_ON) return;
+      Situation const& newest = model->situation(0);
+      if (newest.time != truth.time) return;
+      double const error = newest.myself().pos.distanceTo(truth.playerWithId(conf->myId).pos);
+      if (error > errors.worst) {
+        errors.worst = error;
+        errors.worstCycle = truth.time;
+      }
+      errors.sum += error;
+      ++errors.count;
+    });
+    testing::internal::GetCapturedStderr();
+    return errors;
+  }
 };
 
 TEST_F(WorldModelReplayTest, RecordedSynchronousSession) {
   for (bool useFullState : {false, true}) {
     SCOPED_TRACE(useFullState);
     conf->useFullState = useFullState;
-    conf->setDefaultServerParameters();
-    FixtureFile const session = FixtureFile::read(fixturePath("synch/player-field.txt"));
-    ServerCommunicator link("127.0.0.1", 9);
-    Sensors sensors(link);
+    SessionReplay replay("synch/player-field.txt");
+    ASSERT_EQ(conf->myId, TEAMMATE_2);
     model = std::make_unique<WorldModel>();
-    bool modelReady = false;
-    Counts counts;
-    int lastBodyCycle = -1;
 
     testing::internal::CaptureStderr();
-    for (std::string const& message : session.fromServer()) {
-      sensors.parseSensoryData(message);
-      if (!modelReady && sensors.serverParamArrived) {
-        Field::init();
-        ASSERT_TRUE(model->init());
-        modelReady = true;
+    replay.run(*model, [&](Event event) {
+      ASSERT_EQ(model->history.size(), 20u);
+      Sensors const& sensors = replay.sensors();
+      if (event == Event::SenseBody) {
+        ASSERT_EQ(model->situation(0).time, replay.lastBodyCycle());
       }
-      if (!modelReady) continue;
-      if (sensors.bodyInfoArrived) {
-        sensors.bodyInfoArrived = false;
-        model->integrateBodyInfo(sensors.bodyInfo, sensors.bodyInfoCycle, sensors.bodyInfoTime);
-        lastBodyCycle = sensors.bodyInfoCycle;
-        ++counts.senseBodies;
-        ASSERT_EQ(model->history.size(), 20u);
-        ASSERT_EQ(model->situation(0).time, lastBodyCycle);
-      }
-      if (sensors.seeInfoArrived) {
-        sensors.seeInfoArrived = false;
-        counts.seesIntegrated += model->integrateSeeInfo(sensors.seenFlags, sensors.seenLines, sensors.seenPlayers,
-                                                         sensors.seenBall, sensors.seeInfoCycle, sensors.seeInfoTime);
-        ++counts.sees;
-        ASSERT_EQ(model->history.size(), 20u);
-      }
-      if (sensors.fullStateArrived) {
-        sensors.fullStateArrived = false;
-        model->setCorrectSituation(sensors.fullState, sensors.fullStatePlayers, sensors.fullStateBall,
-                                   sensors.fullStateCycle);
-        ++counts.fullStates;
-        // The own player of the ground truth is the record's position in the own frame.
-        for (playerFullStateStruct const& r : sensors.fullStatePlayers) {
-          if (r.side != 0 || r.unum != 2) continue;
-          Player const& me = model->groundTruth.playerWithId(TEAMMATE_2);
-          ASSERT_EQ(me.pos, Vector(r.x, -r.y)) << "cycle " << sensors.fullStateCycle;
-          if (useFullState && model->situation(0).time == sensors.fullStateCycle)
-            ASSERT_EQ(model->situation(0).myself().pos, Vector(r.x, -r.y));
+      if (event != Event::FullState) return;
+      // The own player of the ground truth is the record's position in the own frame.
+      for (playerFullStateStruct const& r : sensors.fullStatePlayers) {
+        if (r.side != 0 || r.unum != 2) continue;
+        Player const& me = model->groundTruth.playerWithId(TEAMMATE_2);
+        ASSERT_EQ(me.pos, Vector(r.x, -r.y)) << "cycle " << sensors.fullStateCycle;
+        if (useFullState && model->situation(0).time == sensors.fullStateCycle) {
+          ASSERT_EQ(model->situation(0).myself().pos, Vector(r.x, -r.y));
         }
-        ASSERT_EQ(model->groundTruth.time, sensors.fullStateCycle);
-        ASSERT_EQ(model->history.size(), 20u);
       }
-      if (sensors.substitutionArrived) {
-        sensors.substitutionArrived = false;
-        model->playerSubstitution(sensors.substitution);
-        ++counts.substitutions;
-      }
-    }
+      ASSERT_EQ(model->groundTruth.time, sensors.fullStateCycle);
+    });
     std::string const err = testing::internal::GetCapturedStderr();
 
+    SessionReplay::Counts const& counts = replay.counts();
     EXPECT_EQ(counts.senseBodies, 334);
     EXPECT_EQ(counts.fullStates, 334);
     EXPECT_EQ(counts.sees, 316);
     EXPECT_EQ(counts.substitutions, 2);
-    if (useFullState)
+    EXPECT_GT(counts.commands, 300);
+    if (useFullState) {
       EXPECT_EQ(counts.seesIntegrated, 0);   // every cycle's fullstate comes before its see
-    else
+    } else {
       EXPECT_GT(counts.seesIntegrated, 0);
+    }
     EXPECT_EQ(model->history.size(), 20u);
-    EXPECT_EQ(model->situation(0).time, lastBodyCycle);
+    EXPECT_EQ(model->situation(0).time, replay.lastBodyCycle());
     EXPECT_EQ(types->typeOfSlot[1], 3);   // the last change_player_type: number 2, type 3
     EXPECT_EQ(err.find("inconsistent collision info"), std::string::npos);
   }
 }
 
+TEST_F(WorldModelReplayTest, RecordedCommandsReadBackAsTheirActions) {
+  struct Case {
+    char const* text;
+    ACTION_ID type;
+  };
+  std::vector<Case> const cases = {
+      {"(dash 50)", DASH},           {"(turn 90)", TURN},         {"(kick 80 -20)", KICK},
+      {"(tackle 30)", TACKLE},       {"(move -45 5)", MOVE},      {"(catch 0)", CATCH},
+      {"(turn_neck -20)", TURN_NECK}, {"(pointto 10 20)", POINTTO}, {"(change_view wide low)", CHANGE_VIEW},
+      {"(attentionto our 1)", ATTENTIONTO}, {"(done)", UNDEF_ACTION}, {"(say \"Ab\")", UNDEF_ACTION},
+      {"(dash 100 45)", UNDEF_ACTION},
+  };
+  for (Case const& c : cases) {
+    Action const action = SessionReplay::actionOf(c.text, 7);
+    EXPECT_EQ(action.type, c.type) << c.text;
+    if (c.type != UNDEF_ACTION) {
+      EXPECT_EQ(action.commandString(), c.text);
+    }
+  }
+  Action const move = SessionReplay::actionOf("(move -45 5)", 7);
+  EXPECT_EQ(move.cycle, 7);
+  EXPECT_EQ(Vector(move.value1, move.value2), Vector(-45.0, -5.0));
+}
+
+// The scripted goalie sends "(move -45 5)" in play, which the server refuses
+// (its move counter stays); the model must keep the goalie where it stands.
+TEST_F(WorldModelReplayTest, RefusedMovesKeepTheOwnPositionCloseToTheTruth) {
+  for (char const* fixture : {"synch/player-goalie.txt", "synch/player-field.txt"}) {
+    SCOPED_TRACE(fixture);
+    PositionErrors const errors = ownPositionErrors(fixture);
+    EXPECT_GE(errors.count, 200);
+    EXPECT_LT(errors.worst, 0.2) << "cycle " << errors.worstCycle << ", mean " << errors.mean();
+  }
+}
+
 TEST_F(WorldModelReplayTest, FirstFullStatePutsTheOwnPlayerIntoTheOwnFrame) {
   FixtureFile const session = FixtureFile::read(fixturePath("synch/player-field.txt"));
+  conf->playingSide = 0;
+  conf->myId = TEAMMATE_2;
+  conf->playerNumber = 2;
   ServerCommunicator link("127.0.0.1", 9);
   Sensors sensors(link);
   testing::internal::CaptureStderr();

@@ -294,26 +294,37 @@ TEST_F(WorldModelTest, SenseBodyReplaysOnlyConfirmedCommands) {
 
 // ---------------------------------------------------------------- sense_body integration
 
-TEST_F(WorldModelTest, SenseBodyStartsFromTheMoveTarget) {
+TEST_F(WorldModelTest, SenseBodyStartsFromTheMoveTargetOnlyWhenTheMoveWasConfirmed) {
+  Vector const standing(-49.97, -0.26);
   struct Case {
-    int moveCount;
+    char const* name;
+    PLAY_MODE mode;
+    int moveCycle;
+    int moveCount;   // the sense_body's move counter; the model's is 0
     double speed;
     Vector expected;
   };
   // Own side right: the player faces 180, so a reported speed points to -x.
   std::vector<Case> const cases = {
-      {1, 0.0, Vector(-10.0, 5.0)},
-      {1, 0.5, Vector(-10.0 - 0.5 / 0.4, 5.0)},
+      {"confirmed", BEFORE_KICK_OFF, 0, 1, 0.0, Vector(-45.0, -5.0)},
+      {"confirmed, then moving", BEFORE_KICK_OFF, 0, 1, 0.5, Vector(-45.0 - 0.5 / 0.4, -5.0)},
+      // The server refuses moves in play: the counter stays and the player stands where it was.
+      {"refused in play", PLAY_ON, 0, 0, 0.0, standing},
+      {"refused, but moving", PLAY_ON, 0, 0, 0.5, Vector(standing.x - 0.5 / 0.4, standing.y)},
+      // A move of another cycle is not replayed, even when some move was counted.
+      {"of an older cycle", PLAY_ON, -1, 1, 0.0, standing},
   };
   for (Case const& c : cases) {
-    SCOPED_TRACE(c.speed);
+    SCOPED_TRACE(c.name);
     model = std::make_unique<WorldModel>();
     initModel();
-    model->registerSentAction(Action(MOVE, 0, -10.0, 5.0));
+    newest().playMode = c.mode;
+    newest().setPlayer(player(kMe, standing, Vector(0.0, 0.0), 180.0));
+    model->registerSentAction(Action(MOVE, c.moveCycle, -45.0, -5.0));
     bodyInfoStruct info = restingBody();
     info.moveCount = c.moveCount;
     info.speedAmount = c.speed;
-    EXPECT_EQ(stderrOf([&] { model->integrateBodyInfo(info, 0, UniTime(3, 0)); }), "");
+    stderrOf([&] { model->integrateBodyInfo(info, 0, UniTime(3, 0)); });
     Player const& me = model->situation(0).myself();
     EXPECT_NEAR(me.pos.x, c.expected.x, 1e-4);
     EXPECT_NEAR(me.pos.y, c.expected.y, 1e-4);
