@@ -191,8 +191,9 @@ int WorldModel::integrateSeeInfo(std::vector<sensedFlagStruct> const& flags, std
   modelled.creationTime = received;
   modelled.updateTime = received;
 
-  // The entry of the message's cycle; a see of a cycle the history does not hold changes nothing.
-  std::list<Situation>::iterator const entry = entryWithTime(time);
+  // The entry of the situation just built, the newest; never the entry of the message's
+  // cycle, which is an older one when the see repeats an old cycle (low view quality).
+  std::list<Situation>::iterator const entry = entryWithTime(modelled.time);
   if (entry != history.end()) *entry = modelled;
   seeDone = true;
   return 1;

@@ -144,6 +144,44 @@ TEST_F(WorldModelReplayTest, RefusedMovesKeepTheOwnPositionCloseToTheTruth) {
   }
 }
 
+// One entry per sense_body, oldest first, each keeping the cycle its sense_body
+// gave it: a see never puts a situation of another cycle over an older entry.
+TEST_F(WorldModelReplayTest, HistoryStaysInCycleOrderThroughEveryRecordedSession) {
+  for (char const* fixture : {"synch/player-field.txt", "synch/player-goalie.txt", "synch/player-opponent.txt",
+                              "normal/player-field.txt", "normal/player-goalie.txt", "normal/player-opponent.txt"}) {
+    SCOPED_TRACE(fixture);
+    conf->useFullState = false;
+    SessionReplay replay(fixture);
+    model = std::make_unique<WorldModel>();
+    std::map<int, int> cycleOfStep;   // sim step of each sense_body's entry -> its cycle
+    int messages = 0;
+    bool ordered = true;
+    testing::internal::CaptureStderr();
+    replay.run(*model, [&](Event event) {
+      ++messages;
+      if (event == Event::SenseBody) cycleOfStep[model->situation(0).simStep] = model->situation(0).time;
+      std::ostringstream history;
+      Situation const* previous = nullptr;
+      bool inOrder = true;
+      for (Situation const& s : model->history) {
+        history << " " << s.simStep << ":" << s.time;
+        if (previous != nullptr && (s.simStep <= previous->simStep || s.time < previous->time)) inOrder = false;
+        std::map<int, int>::const_iterator const given = cycleOfStep.find(s.simStep);
+        if (given != cycleOfStep.end() && given->second != s.time) inOrder = false;
+        previous = &s;
+      }
+      if (!inOrder && ordered) {
+        ordered = false;
+        ADD_FAILURE() << "after message " << messages << " (cycle " << replay.lastBodyCycle()
+                      << "), sim step:cycle of the history:" << history.str();
+      }
+    });
+    testing::internal::GetCapturedStderr();
+    EXPECT_GT(replay.counts().sees, 100);
+    EXPECT_GT(cycleOfStep.size(), 250u);
+  }
+}
+
 TEST_F(WorldModelReplayTest, FirstFullStatePutsTheOwnPlayerIntoTheOwnFrame) {
   FixtureFile const session = FixtureFile::read(fixturePath("synch/player-field.txt"));
   conf->playingSide = 0;

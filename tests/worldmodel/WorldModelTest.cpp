@@ -511,18 +511,39 @@ TEST_F(WorldModelTest, SeeOverwritesTheEntryOfItsCycle) {
   EXPECT_TRUE(inOwnList || nearest.id == UNDEF_PLAYER);
 }
 
-TEST_F(WorldModelTest, SeeOfAnUnknownCycleChangesNoEntry) {
-  initModel();
-  std::vector<int> counters;
-  for (Situation const& s : model->history) counters.push_back(s.changeCounter);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(model->integrateSeeInfo({}, {}, {}, sensedBallStruct(), 77, UniTime(9, 0)), 1);
-  testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(model->seeDone);
-  std::size_t i = 0;
-  for (Situation const& s : model->history) {
-    EXPECT_EQ(s.changeCounter, counters[i++]);
-    EXPECT_EQ(s.updateTime, UniTime());
+// A see that names another cycle than the newest situation's (a low-quality see
+// keeps the last cycle read) goes into the newest entry, the one it was merged
+// into; no older entry is replaced and every entry keeps its cycle.
+TEST_F(WorldModelTest, SeeOfAnotherCycleChangesOnlyTheNewestEntry) {
+  for (int seeCycle : {2, 1, 77}) {
+    SCOPED_TRACE(seeCycle);
+    model = std::make_unique<WorldModel>();
+    initModel();
+    newest().playMode = PLAY_ON;
+    testing::internal::CaptureStderr();
+    for (int cycle = 1; cycle <= 3; ++cycle) model->integrateBodyInfo(restingBody(), cycle, UniTime(cycle, 0));
+    std::vector<int> counters;
+    std::vector<int> times;
+    for (Situation const& s : model->history) {
+      counters.push_back(s.changeCounter);
+      times.push_back(s.time);
+    }
+    int const newestStep = newest().simStep;
+    EXPECT_EQ(model->integrateSeeInfo({}, {}, {}, sensedBallStruct(), seeCycle, UniTime(9, 0)), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(model->seeDone);
+    std::size_t i = 0;
+    for (Situation const& s : model->history) {
+      EXPECT_EQ(s.time, times[i]) << "entry " << i;
+      if (&s != &model->history.back()) {
+        EXPECT_EQ(s.changeCounter, counters[i]) << "entry " << i;
+        EXPECT_EQ(s.updateTime, UniTime()) << "entry " << i;
+      }
+      ++i;
+    }
+    EXPECT_EQ(newest().simStep, newestStep);
+    EXPECT_EQ(newest().updateTime, UniTime(9, 0));
+    EXPECT_EQ(model->history.size(), 20u);
   }
 }
 
