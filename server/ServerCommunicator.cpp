@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -146,10 +147,16 @@ void ServerCommunicator::reportDroppedSender(sockaddr_in const& sender) const {
 }
 
 std::string ServerCommunicator::getNextMessage() const {
+  Receipt receipt = Receipt::Nothing;
+  return receive(receipt);
+}
+
+std::string ServerCommunicator::receive(Receipt& receipt) const {
   char buffer[maxDatagramSize + 1];
   std::size_t const capacity =
       static_cast<std::size_t>(std::clamp(bufferSize, 0, maxDatagramSize));
   int flags = 0;
+  receipt = Receipt::Nothing;
   for (int drops = 0; drops < maxDropsPerReceive; ++drops) {
     sockaddr_in sender{};
     socklen_t senderLength = sizeof(sender);
@@ -159,10 +166,12 @@ std::string ServerCommunicator::getNextMessage() const {
       int error = errno;
       if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) return "";
       logError("getNextMessage", errnoText("recvfrom --> errno = ", error));
+      receipt = Receipt::Nothing;
       return "";
     }
     if (!isAcceptedSender(sender)) {
       reportDroppedSender(sender);
+      receipt = Receipt::OnlyDropped;
       flags = MSG_DONTWAIT;  // skip foreign datagrams, but never wait for another one
       continue;
     }
@@ -170,6 +179,7 @@ std::string ServerCommunicator::getNextMessage() const {
     lastSender = sender;
     senderKnown = true;
     addressLength = senderLength;
+    receipt = Receipt::Accepted;
     return std::string(buffer);
   }
   return "";
@@ -181,19 +191,34 @@ std::string ServerCommunicator::getNextMessage(timeval timeout) const {
     logError("getNextMessage", "select --> descriptor " + std::to_string(socketFd) + " out of range");
     return "";
   }
-  fd_set readSet;
-  FD_ZERO(&readSet);
-  FD_SET(socketFd, &readSet);
-  int result = select(socketFd + 1, &readSet, nullptr, nullptr, &timeout);
-  if (result == 1) return getNextMessage();
-  if (result == 0) return "";
-  if (result == -1) {
-    logError("getNextMessage", errnoText("select --> errno = ", errno));
-    reportPendingSignal();
-    return "";
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point const deadline = Clock::now() + std::chrono::seconds(timeout.tv_sec) +
+                                     std::chrono::microseconds(timeout.tv_usec);
+  for (;;) {
+    fd_set readSet;
+    FD_ZERO(&readSet);
+    FD_SET(socketFd, &readSet);
+    int result = select(socketFd + 1, &readSet, nullptr, nullptr, &timeout);
+    if (result == 0) return "";
+    if (result == -1) {
+      logError("getNextMessage", errnoText("select --> errno = ", errno));
+      reportPendingSignal();
+      return "";
+    }
+    if (result != 1) {
+      logError("getNextMessage", "Unknown returnValue from select --> " + std::to_string(result));
+      return "";
+    }
+    Receipt receipt = Receipt::Nothing;
+    std::string message = receive(receipt);
+    if (receipt != Receipt::OnlyDropped) return message;
+    // Only other senders' datagrams: wait on for the rest of the time.
+    Clock::duration const left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return "";
+    std::chrono::microseconds const micros = std::chrono::ceil<std::chrono::microseconds>(left);
+    timeout.tv_sec = static_cast<time_t>(micros.count() / 1000000);
+    timeout.tv_usec = static_cast<suseconds_t>(micros.count() % 1000000);
   }
-  logError("getNextMessage", "Unknown returnValue from select --> " + std::to_string(result));
-  return "";
 }
 
 bool ServerCommunicator::setSocketNonBlock(bool on) const {

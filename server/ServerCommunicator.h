@@ -30,7 +30,8 @@ public:
 
   // One pending datagram without waiting; "" when none (or only dropped ones).
   std::string getNextMessage() const;
-  // Waits at most timeout for a datagram.
+  // Waits at most timeout for a datagram; datagrams of other senders that are
+  // dropped meanwhile do not end the wait early.
   std::string getNextMessage(timeval timeout) const;
 
   bool setSocketNonBlock(bool on) const;
@@ -53,6 +54,10 @@ public:
 private:
   ServerCommunicator(ServerCommunicator const&) = delete;
   ServerCommunicator& operator=(ServerCommunicator const&) = delete;
+
+  // What one receive found besides the text it returns.
+  enum class Receipt { Accepted, OnlyDropped, Nothing };
+  std::string receive(Receipt& receipt) const;
 
   bool isAcceptedSender(sockaddr_in const& sender) const;
   void reportDroppedSender(sockaddr_in const& sender) const;

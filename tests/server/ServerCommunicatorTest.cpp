@@ -245,6 +245,52 @@ TEST_F(LinkTest, TimedReceiveReturnsPendingMessageOrNothing) {
   EXPECT_EQ(link.getNextMessage(timeval{3, 0}), "(see 12)");
 }
 
+// A foreign sender floods the pinned link every 10 ms; the server's message comes
+// after 200 ms, or not at all. The timed wait neither ends at the first dropped
+// datagram nor before its time is up.
+TEST_F(LinkTest, TimedReceiveWaitsThroughDroppedDatagrams) {
+  pinOnReplySocket();
+  ASSERT_TRUE(link.sendMessage("(where)"));
+  auto datagram = server.waitFor(TextMatch::exact("(where)"), Millis(3000));
+  ASSERT_TRUE(datagram.has_value());
+  sockaddr_in const linkAddress = datagram->sender;
+  LoopbackSocket foreign("127.0.0.3");
+  ASSERT_TRUE(foreign.bound);
+
+  struct Case {
+    bool serverSends;
+    Millis wait;
+    std::string expected;
+  };
+  std::vector<Case> const cases = {{true, Millis(5000), "(sense_body 1)"}, {false, Millis(300), ""}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.serverSends);
+    std::atomic<bool> stop(false);
+    std::thread flood([&] {
+      auto const start = Clock::now();
+      bool sent = !c.serverSends;
+      while (!stop) {
+        foreign.sendTo(linkAddress, "(hear 0 referee goal_l_1)");
+        if (!sent && Clock::now() - start >= Millis(200)) sent = server.send("(sense_body 1)", Channel::Reply);
+        std::this_thread::sleep_for(Millis(10));
+      }
+    });
+    testing::internal::CaptureStderr();
+    auto const start = Clock::now();
+    std::string const message =
+        link.getNextMessage(timeval{static_cast<time_t>(c.wait.count() / 1000),
+                                    static_cast<suseconds_t>(c.wait.count() % 1000 * 1000)});
+    Millis const waited = std::chrono::duration_cast<Millis>(Clock::now() - start);
+    stop = true;
+    flood.join();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message, c.expected);
+    if (c.expected.empty()) {
+      EXPECT_GE(waited.count(), c.wait.count());
+    }
+  }
+}
+
 TEST_F(LinkTest, NonBlockingReceiveOnIdleSocketIsSilent) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(link.getNextMessage(), "");
