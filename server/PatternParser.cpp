@@ -106,10 +106,24 @@ bool PatternParser::readSetAt(std::string const& text, std::size_t& pos, std::si
 
 int PatternParser::scan(std::string const& text, char const* pattern,
                         std::vector<Target> const& targets) {
+  bool textEnded = false;
+  return scanAt(text, pattern, targets, textEnded);
+}
+
+int PatternParser::scanUntilEnd(std::string const& text, char const* pattern,
+                                std::vector<Target> const& targets) {
+  bool textEnded = false;
+  int const stored = scanAt(text, pattern, targets, textEnded);
+  return stored == 0 && textEnded ? -1 : stored;
+}
+
+int PatternParser::scanAt(std::string const& text, char const* pattern,
+                          std::vector<Target> const& targets, bool& textEnded) {
   std::size_t pos = 0;
   std::size_t next = 0;
   int stored = 0;
   char const* p = pattern;
+  textEnded = false;
   while (*p != '\0') {
     if (isBlank(*p)) {
       skipBlanks(text, pos);
@@ -118,7 +132,8 @@ int PatternParser::scan(std::string const& text, char const* pattern,
     }
     if (*p != '%' || p[1] == '%') {
       if (*p == '%') ++p;
-      if (pos >= text.size() || text[pos] != *p) return stored;
+      textEnded = pos >= text.size();
+      if (textEnded || text[pos] != *p) return stored;
       ++pos;
       ++p;
       continue;
@@ -128,6 +143,7 @@ int PatternParser::scan(std::string const& text, char const* pattern,
     if (next >= targets.size()) return stored;
     Target const& target = targets[next++];
     bool ok = false;
+    bool const skipsBlanks = *p != '[';
     if (*p == 'd') {
       ++p;
       ok = target.kind == Target::INT && readIntAt(text, pos, *static_cast<int*>(target.address));
@@ -144,7 +160,12 @@ int PatternParser::scan(std::string const& text, char const* pattern,
       ok = target.kind == Target::TEXT &&
            readSetAt(text, pos, width, set, *static_cast<std::string*>(target.address));
     }
-    if (!ok) return stored;
+    if (!ok) {
+      std::size_t rest = pos;
+      if (skipsBlanks) skipBlanks(text, rest);
+      textEnded = rest >= text.size();
+      return stored;
+    }
     ++stored;
   }
   return stored;

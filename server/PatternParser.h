@@ -27,6 +27,8 @@ public:
 
   // Reads the text with the pattern; returns the number of conversions stored.
   static int scan(std::string const& text, char const* pattern, std::vector<Target> const& targets);
+  // Like scan, but -1 (as sscanf's EOF) when the text ends before the first conversion.
+  static int scanUntilEnd(std::string const& text, char const* pattern, std::vector<Target> const& targets);
 
   // One int at the start of the text (after white space); false when there is none.
   static bool readInt(std::string const& text, int& value);
@@ -38,6 +40,9 @@ public:
   static bool isWholeInt(std::string const& word, int& value);
 
 private:
+  // scan; textEnded tells whether reading stopped at the end of the text.
+  static int scanAt(std::string const& text, char const* pattern, std::vector<Target> const& targets,
+                    bool& textEnded);
   static bool readIntAt(std::string const& text, std::size_t& pos, int& value);
   static bool readDoubleAt(std::string const& text, std::size_t& pos, double& value);
   static bool readWordAt(std::string const& text, std::size_t& pos, std::size_t width,

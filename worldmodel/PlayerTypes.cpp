@@ -2,97 +2,15 @@
 
 #include "player/Configuration.h"
 #include "player/Log.h"
+#include "server/PatternParser.h"
 #include "worldmodel/Player.h"
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
 namespace {
-
-// One destination of a formatted scan.
-struct ScanTarget {
-  int* intValue;
-  double* doubleValue;
-};
-
-ScanTarget intTarget(int* value) { return ScanTarget{value, nullptr}; }
-ScanTarget doubleTarget(double* value) { return ScanTarget{nullptr, value}; }
-
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// Reads a decimal integer at text[pos] (leading blanks and a sign allowed) and
-// moves pos behind it. Values beyond the int range are clamped.
-bool readInt(std::string const& text, std::size_t& pos, int& value) {
-  std::size_t p = pos;
-  while (p < text.size() && isBlank(text[p])) ++p;
-  bool negative = false;
-  if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
-  std::size_t digitsStart = p;
-  long long magnitude = 0;
-  while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) {
-    if (magnitude <= static_cast<long long>(INT_MAX) + 1) magnitude = magnitude * 10 + (text[p] - '0');
-    ++p;
-  }
-  if (p == digitsStart) return false;
-  long long signedValue = negative ? -magnitude : magnitude;
-  value = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, signedValue)));
-  pos = p;
-  return true;
-}
-
-// Reads a finite floating-point number at text[pos] and moves pos behind it.
-bool readDouble(std::string const& text, std::size_t& pos, double& value) {
-  if (pos >= text.size()) return false;
-  char const* start = text.c_str() + pos;
-  char* end = nullptr;
-  double read = std::strtod(start, &end);
-  if (end == start || !std::isfinite(read)) return false;
-  std::size_t used = static_cast<std::size_t>(end - start);
-  if (used > text.size() - pos) return false;
-  value = read;
-  pos += used;
-  return true;
-}
-
-// A formatted scan in the manner of sscanf with "%d" and "%lf" conversions: a blank
-// in the pattern matches any run of blanks (also none), other characters must match
-// exactly. Returns the number of values stored, or -1 when the text ended before the
-// first conversion. Non-finite numbers do not convert.
-int scanPattern(std::string const& text, std::string const& pattern, ScanTarget const* targets,
-                int targetCount) {
-  std::size_t pos = 0;
-  std::size_t pat = 0;
-  int stored = 0;
-  while (pat < pattern.size()) {
-    char c = pattern[pat];
-    if (isBlank(c)) {
-      while (pos < text.size() && isBlank(text[pos])) ++pos;
-      ++pat;
-      continue;
-    }
-    if (c == '%') {
-      if (stored >= targetCount) return stored;
-      if (pos >= text.size()) return stored == 0 ? -1 : stored;
-      ScanTarget const& target = targets[stored];
-      bool ok = target.intValue != nullptr ? readInt(text, pos, *target.intValue)
-                                           : readDouble(text, pos, *target.doubleValue);
-      if (!ok) return stored;
-      ++stored;
-      pat += pattern.compare(pat, 3, "%lf") == 0 ? 3 : 2;
-      continue;
-    }
-    if (pos >= text.size()) return stored == 0 ? -1 : stored;
-    if (text[pos] != c) return stored;
-    ++pos;
-    ++pat;
-  }
-  return stored;
-}
 
 char const* const thePlayerTypePattern =
     "(player_type (id %d) (player_speed_max %lf) (stamina_inc_max %lf) (player_decay %lf) "
@@ -116,8 +34,7 @@ bool readTypeId(std::string const& message, int& id) {
   start += 4;
   std::size_t end = message.find(')', start);
   std::string idText = message.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  std::size_t pos = 0;
-  return readInt(idText, pos, id);
+  return PatternParser::readInt(idText, id);
 }
 
 }  // namespace
@@ -199,20 +116,12 @@ bool PlayerTypes::parsePlayerTypeMessage(std::string const& message) {
     return false;
   }
   int scannedId = 0;
-  ScanTarget const targets[] = {
-      intTarget(&scannedId),
-      doubleTarget(&params[PLAYER_SPEED_MAX][type]),
-      doubleTarget(&params[STAMINA_INC_MAX][type]),
-      doubleTarget(&params[PLAYER_DECAY][type]),
-      doubleTarget(&params[INERTIA_MOMENT][type]),
-      doubleTarget(&params[DASH_POWER_RATE][type]),
-      doubleTarget(&params[PLAYER_SIZE][type]),
-      doubleTarget(&params[KICKABLE_MARGIN][type]),
-      doubleTarget(&params[KICK_RAND][type]),
-      doubleTarget(&params[EXTRA_STAMINA][type]),
-      doubleTarget(&params[EFFORT_MAX][type]),
-      doubleTarget(&params[EFFORT_MIN][type])};
-  int n = scanPattern(message, thePlayerTypePattern, targets, 12);
+  int n = PatternParser::scanUntilEnd(
+      message, thePlayerTypePattern,
+      {&scannedId, &params[PLAYER_SPEED_MAX][type], &params[STAMINA_INC_MAX][type], &params[PLAYER_DECAY][type],
+       &params[INERTIA_MOMENT][type], &params[DASH_POWER_RATE][type], &params[PLAYER_SIZE][type],
+       &params[KICKABLE_MARGIN][type], &params[KICK_RAND][type], &params[EXTRA_STAMINA][type],
+       &params[EFFORT_MAX][type], &params[EFFORT_MIN][type]});
   if (n != 12) {
     std::ostringstream text;
     text << "PlayerTypes::parsePlayerTypeMessage --> Some error occured n = " << n << " != 12\n"
@@ -224,32 +133,15 @@ bool PlayerTypes::parsePlayerTypeMessage(std::string const& message) {
 }
 
 int PlayerTypes::parsePlayerParamMessage(std::string const& message) {
-  ScanTarget const targets[] = {
-      intTarget(&allowMultDefaultTypeValue),
-      doubleTarget(&dash_power_rate_delta_max),
-      doubleTarget(&dash_power_rate_delta_min),
-      doubleTarget(&effort_max_delta_factor),
-      doubleTarget(&effort_min_delta_factor),
-      doubleTarget(&extra_stamina_delta_max),
-      doubleTarget(&extra_stamina_delta_min),
-      doubleTarget(&inertia_moment_delta_factor),
-      doubleTarget(&kick_rand_delta_factor),
-      doubleTarget(&kickable_margin_delta_max),
-      doubleTarget(&kickable_margin_delta_min),
-      doubleTarget(&new_dash_power_rate_delta_max),
-      doubleTarget(&new_dash_power_rate_delta_min),
-      doubleTarget(&new_stamina_inc_max_delta_factor),
-      doubleTarget(&player_decay_delta_max),
-      doubleTarget(&player_decay_delta_min),
-      doubleTarget(&player_size_delta_factor),
-      doubleTarget(&player_speed_max_delta_max),
-      doubleTarget(&player_speed_max_delta_min),
-      intTarget(&player_types),
-      intTarget(&pt_max),
-      intTarget(&random_seed),
-      doubleTarget(&stamina_inc_max_delta_factor),
-      intTarget(&subs_max)};
-  int n = scanPattern(message, thePlayerParamPattern, targets, 24);
+  int n = PatternParser::scanUntilEnd(
+      message, thePlayerParamPattern,
+      {&allowMultDefaultTypeValue, &dash_power_rate_delta_max, &dash_power_rate_delta_min, &effort_max_delta_factor,
+       &effort_min_delta_factor, &extra_stamina_delta_max, &extra_stamina_delta_min, &inertia_moment_delta_factor,
+       &kick_rand_delta_factor, &kickable_margin_delta_max, &kickable_margin_delta_min,
+       &new_dash_power_rate_delta_max, &new_dash_power_rate_delta_min, &new_stamina_inc_max_delta_factor,
+       &player_decay_delta_max, &player_decay_delta_min, &player_size_delta_factor, &player_speed_max_delta_max,
+       &player_speed_max_delta_min, &player_types, &pt_max, &random_seed, &stamina_inc_max_delta_factor,
+       &subs_max});
   if (n >= 1) allow_mult_default_type = allowMultDefaultTypeValue != 0;
   if (n != 24) {
     std::ostringstream text;

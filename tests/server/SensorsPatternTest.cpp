@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -39,6 +40,29 @@ TEST(SensorsPattern, ReadingStopsAtTheFirstMismatchAndKeepsUnreadTargets) {
     int const values[] = {a, b, d};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(values[i], i < c.stored ? i + 1 : -1) << c.text;
   }
+}
+
+// scanUntilEnd counts as scan, but a text that ends before the first conversion
+// gives -1, as sscanf's EOF does.
+TEST(SensorsPattern, ScanUntilEndTellsATextThatEndedBeforeTheFirstConversion) {
+  struct Case {
+    std::string text;
+    int stored;
+  } const cases[] = {
+      {"", -1},        {"(x", -1},      {"(x ", -1},      {"(x  \t", -1}, {"(y", 0},      {"(x y", 0},
+      {"(x 1", 1},     {"(x 1 ", 1},    {"(x 1 2 3)", 3}, {"(x 1 2 3", 3},
+  };
+  for (Case const& c : cases) {
+    int a = -1;
+    int b = -1;
+    int d = -1;
+    EXPECT_EQ(PatternParser::scanUntilEnd(c.text, "(x %d %d %d)", {&a, &b, &d}), c.stored) << c.text;
+    EXPECT_EQ(PatternParser::scan(c.text, "(x %d %d %d)", {&a, &b, &d}), std::max(c.stored, 0)) << c.text;
+  }
+  std::string word;
+  EXPECT_EQ(PatternParser::scanUntilEnd("(x ", "(x %[a-z]", {&word}), -1);
+  EXPECT_EQ(PatternParser::scanUntilEnd("(x", "(x%[a-z]", {&word}), -1);
+  EXPECT_EQ(PatternParser::scanUntilEnd("(x ", "(x%[a-z]", {&word}), 0);
 }
 
 TEST(SensorsPattern, IntegersAreClampedAndRealsMustBeFinite) {
