@@ -2,6 +2,9 @@
 
 #include "common/UniTime.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <iomanip>
 #include <iostream>
@@ -37,8 +40,19 @@ Log::~Log() {
 bool Log::setFilename(std::string const&) { return true; }
 
 void logError(std::string const& function, std::string const& text) {
-  std::cerr << "EE: player(" << Log::instance()->playerNumber << ") function(" << function
-            << ") : " << text << std::endl;
+  // The whole line in one write, so that the lines of players sharing one stderr never mix.
+  std::string const line = "EE: player(" + std::to_string(Log::instance()->playerNumber) + ") function(" +
+                           function + ") : " + text + "\n";
+  int const savedErrno = errno;
+  std::cerr.flush();
+  std::size_t written = 0;
+  while (written < line.size()) {
+    ssize_t const n = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  errno = savedErrno;
 }
 
 unsigned int LogFlow::counter = 0;

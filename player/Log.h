@@ -25,7 +25,8 @@ private:
   Log& operator=(Log const&) = delete;
 };
 
-// Writes one error line to stderr and flushes it:
+// Writes one error line to stderr with a single write, so that the lines of
+// processes sharing stderr do not interleave:
 // "EE: player(<number>) function(<function>) : <text>".
 void logError(std::string const& function, std::string const& text);
 

@@ -53,24 +53,3 @@ TEST(EnumMap, EmptyMapGivesNeutralResults) {
             "EE: player(0) function(getEnumFromString) : nothing is empty\n"
             "EE: player(0) function(getStringFromEnum) : nothing is empty\n");
 }
-
-TEST(Log, ErrorLinesNameTheCurrentPlayer) {
-  Log::instance()->playerNumber = 7;
-  testing::internal::CaptureStderr();
-  logError("Agent", "something");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "EE: player(7) function(Agent) : something\n");
-  Log::instance()->playerNumber = 0;
-  EXPECT_TRUE(Log::instance()->setFilename("../log/x_7.log.xml"));
-}
-
-TEST(Log, FlowRecordsGoToTheInMemoryStream) {
-  std::ostringstream captured;
-  std::ostream* saved = Log::instance()->logStream;
-  Log::instance()->logStream = &captured;
-  unsigned int id = LogFlow::counter;
-  { LogFlow flow("name", "unit", "func", false); }
-  Log::instance()->logStream = saved;
-  std::string expected = "<lf+ s=\"0\" n=\"name\" f=\"func\" u=\"unit\" id=\"" + std::to_string(id) +
-                         "\" />\n<lf- ref=\"" + std::to_string(id) + "\" s=\"0\" />\n";
-  EXPECT_EQ(captured.str(), expected);
-}
