@@ -5,6 +5,9 @@
 
 #include <boost/program_options.hpp>
 
+#include <signal.h>
+
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -22,13 +25,34 @@ void printUsage(po::options_description const& table) {
   std::cout << "Usage: kiv-player [options]\n" << table << std::endl;
 }
 
+// Once the play has ended, a further Ctrl-C (a terminal's SIGINT to the whole
+// group, then the team script's own) must not cut the player's end short: the
+// timer gives SIGINT its earlier action back when it is deleted, so SIGINT is
+// held blocked from here on and ignored once the Agent is gone.
+void holdInterrupts() {
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+}
+
+void ignoreInterrupts() {
+  struct sigaction ignore;
+  std::memset(&ignore, 0, sizeof ignore);
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, nullptr);
+}
+
 // Builds the Agent, lets it run and destroys it; 1 when its start-up stopped.
 int runAgent() {
   std::unique_ptr<Agent> agent(new Agent());
   agent->run();
+  holdInterrupts();
   std::cout << "<< Terminate Agent (leave main())" << std::endl;
   bool failed = agent->startUpFailed();
   agent.reset();
+  ignoreInterrupts();
   return failed ? 1 : 0;
 }
 

@@ -30,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -337,6 +338,33 @@ TEST(KivPlayerStart, RealTimeGameOneCommandPerCycleThenSigIntEndsItNormally) {
   // Every cycle gets one body command after its sense_body and its due see.
   EXPECT_GE(cyclesAnsweredInTime(server.received(), played, 1, 50), 48);
   EXPECT_GE(cyclesAnsweredInTime(server.received(), played, 51, 70), 19);
+}
+
+// Ctrl-C reaches a player twice: the terminal's SIGINT to the process group,
+// then the team script's own. SIGINTs that come while the player ends (from
+// right after its "(bye)" until it has ended, one about every millisecond)
+// change nothing: every run ends with the normal lines and status 0.
+TEST(KivPlayerStart, FurtherSigIntsDuringTheEndChangeNothing) {
+  Team team;
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    FakeServer server;
+    ProcessRunner player(KIV_PLAYER_PATH, playerArguments(server), team.options());
+    ASSERT_TRUE(player.started()) << player.result().startError;
+    ASSERT_TRUE(startRealTimeGame(server));
+    playRealTimeCycles(server, player, 1, 3);
+    EXPECT_TRUE(player.sendSignal(SIGINT));
+    EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), Millis(20000)).has_value());
+    int further = 0;
+    while (player.running()) {
+      further += player.sendSignal(SIGINT) ? 1 : 0;
+      player.waitForOutput(std::string(1, '\x01'), Millis(1));
+      std::this_thread::sleep_for(Millis(1));
+    }
+    ProcessResult const& result = player.wait(PROCESS_DEADLINE);
+    EXPECT_GT(further, 0);
+    expectOrderlyEnd(result, 0);
+  }
 }
 
 TEST(KivPlayerStart, ASilentServerEndsThePlayerWithOneErrorLineAndBye) {
