@@ -80,8 +80,14 @@ start_player() {
   pids+=($!)
 }
 
+# The players that have not ended, by their process ids. A player that has
+# ended but is not yet reaped still counts; the shell reaps its children while
+# it waits for a foreground command (the sleep of the loops below).
 running_players() {
-  jobs -rp
+  local pid
+  for pid in "${pids[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then echo "$pid"; fi
+  done
 }
 
 stop_all() {
@@ -94,8 +100,12 @@ stop_all() {
     [ -n "$(running_players)" ] || break
     sleep 0.1
   done
+  # SIGKILL only for a process that is still a child of this script: an id
+  # whose player has ended may belong to another process by now.
   for pid in $(running_players); do
-    kill -KILL "$pid" 2>/dev/null || true
+    if [ "$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$$" ]; then
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
   done
   wait 2>/dev/null || true
   exit "$status"
