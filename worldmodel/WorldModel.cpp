@@ -42,7 +42,8 @@ WorldModel::WorldModel()
       seeDone(false),
       sentActions(),
       passedBall(),
-      passBallSender(UNDEF_PLAYER) {}
+      passBallSender(UNDEF_PLAYER),
+      unconfirmedMove() {}
 
 Situation const& WorldModel::situation(int offset) const {
   if (history.empty()) {
@@ -80,6 +81,7 @@ void WorldModel::registerSentAction(Action const& action) {
     return;
   }
   if (action.type == SYNCH_SEE || action.type == UNDEF_ACTION) return;
+  if (action.type == MOVE) unconfirmedMove = action;
   sentActions.push_back(action);
 }
 
@@ -90,6 +92,19 @@ void WorldModel::integrateBodyInfo(bodyInfoStruct const& info, int time, UniTime
 
   Situation next(newest);
   Vector startPos = newest.myself().pos;
+  bool const moveCounted = info.moveCount > newest.bodyInfo.moveCount;
+  bool const moveQueued = std::any_of(sentActions.begin(), sentActions.end(), [&](Action const& action) {
+    return isConfirmedMove(action, next, info);
+  });
+  if (moveCounted && !moveQueued && unconfirmedMove.type == MOVE) {
+    // The server carried out a move after the sense_body that should have confirmed
+    // it (the player was behind the server's messages): the counter tells it now.
+    Action late = unconfirmedMove;
+    late.cycle = next.time;
+    startPos = Vector(late.value1, late.value2);
+    next.updateWithAction(late, info, conf->myId);
+  }
+  if (moveCounted) unconfirmedMove = Action();
   for (Action const& action : sentActions) {
     if (!isReplayed(action.type)) continue;
     if (isConfirmedMove(action, next, info)) startPos = Vector(action.value1, action.value2);

@@ -72,6 +72,10 @@ private:
   Player fullStatePlayer(fullStateStruct const& state, playerFullStateStruct const& record, PLAYER_ID id,
                          int time) const;
   void writePlayerType(PLAYER_ID id, int type) const;
+
+  // The last move sent until a sense_body's move counter grows: a player behind
+  // the server's messages sees the counter confirm it only after its queue was emptied.
+  Action unconfirmedMove;
 };
 
 #endif

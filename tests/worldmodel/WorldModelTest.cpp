@@ -311,8 +311,9 @@ TEST_F(WorldModelTest, SenseBodyStartsFromTheMoveTargetOnlyWhenTheMoveWasConfirm
       // The server refuses moves in play: the counter stays and the player stands where it was.
       {"refused in play", PLAY_ON, 0, 0, 0.0, standing},
       {"refused, but moving", PLAY_ON, 0, 0, 0.5, Vector(standing.x - 0.5 / 0.4, standing.y)},
-      // A move of another cycle is not replayed, even when some move was counted.
-      {"of an older cycle", PLAY_ON, -1, 1, 0.0, standing},
+      // A move of an older cycle is not replayed; when the counter grew, it was carried out.
+      {"of an older cycle, not counted", PLAY_ON, -1, 0, 0.0, standing},
+      {"of an older cycle, counted", PLAY_ON, -1, 1, 0.0, Vector(-45.0, -5.0)},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,6 +326,44 @@ TEST_F(WorldModelTest, SenseBodyStartsFromTheMoveTargetOnlyWhenTheMoveWasConfirm
     info.moveCount = c.moveCount;
     info.speedAmount = c.speed;
     stderrOf([&] { model->integrateBodyInfo(info, 0, UniTime(3, 0)); });
+    Player const& me = model->situation(0).myself();
+    EXPECT_NEAR(me.pos.x, c.expected.x, 1e-4);
+    EXPECT_NEAR(me.pos.y, c.expected.y, 1e-4);
+  }
+}
+
+// A player behind the server's messages integrates a sense_body that was sent
+// before its move arrived: the move is lost for that sense_body, and the move
+// counter of a later one tells that the server carried out the last move sent.
+TEST_F(WorldModelTest, AMoveCountedOnlyByALaterSenseBodyPlacesThePlayer) {
+  Vector const standing(-3.0, -37.0);
+  struct Case {
+    char const* name;
+    std::vector<Vector> moves;   // sent before the first sense_body, in this order
+    std::vector<int> counters;   // move counters of the sense_bodies that follow
+    Vector expected;
+  };
+  std::vector<Case> const cases = {
+      {"counted one sense_body late", {Vector(-45.0, -5.0)}, {0, 1}, Vector(-45.0, -5.0)},
+      {"counted two sense_bodies late", {Vector(-45.0, -5.0)}, {0, 0, 1}, Vector(-45.0, -5.0)},
+      {"never counted", {Vector(-45.0, -5.0)}, {0, 0, 0}, standing},
+      {"the last of two moves", {Vector(-45.0, -5.0), Vector(-20.0, 10.0)}, {0, 1}, Vector(-20.0, 10.0)},
+      // Counted once: a later sense_body with the same counter changes nothing.
+      {"counted, then standing", {Vector(-45.0, -5.0)}, {1, 1}, Vector(-45.0, -5.0)},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    model = std::make_unique<WorldModel>();
+    initModel();
+    newest().setPlayer(player(kMe, standing, Vector(0.0, 0.0), 180.0));
+    for (Vector const& target : c.moves) model->registerSentAction(Action(MOVE, 0, target.x, target.y));
+    testing::internal::CaptureStderr();
+    for (int counter : c.counters) {
+      bodyInfoStruct info = restingBody();
+      info.moveCount = counter;
+      model->integrateBodyInfo(info, 0, UniTime(3, 0));
+    }
+    testing::internal::GetCapturedStderr();
     Player const& me = model->situation(0).myself();
     EXPECT_NEAR(me.pos.x, c.expected.x, 1e-4);
     EXPECT_NEAR(me.pos.y, c.expected.y, 1e-4);
