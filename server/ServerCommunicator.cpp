@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -164,9 +164,11 @@ std::string ServerCommunicator::receive(Receipt& receipt) const {
                                 reinterpret_cast<sockaddr*>(&sender), &senderLength);
     if (received < 0) {
       int error = errno;
-      if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) return "";
-      logError("getNextMessage", errnoText("recvfrom --> errno = ", error));
+      if (error == EAGAIN || error == EWOULDBLOCK) return "";
+      // A signal ends a timed wait as well.
       receipt = Receipt::Nothing;
+      if (error == EINTR) return "";
+      logError("getNextMessage", errnoText("recvfrom --> errno = ", error));
       return "";
     }
     if (!isAcceptedSender(sender)) {

@@ -3,6 +3,7 @@
 #include "player/Configuration.h"
 #include "player/Log.h"
 #include "server/TeamCommunicator.h"
+#include "support/CommandText.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
 #include "worldmodel/Field.h"
@@ -20,7 +21,7 @@ bool readInitReply(std::string const& text, char& side, int& number) {
   return static_cast<bool>(in >> word >> side >> number) && word == "(init" && (side == 'l' || side == 'r');
 }
 
-// The command's name and its words, without the parentheses.
+// The words of a command or reply, without the parentheses.
 std::vector<std::string> wordsOf(std::string const& command) {
   std::string inner = command;
   for (char& c : inner)
@@ -61,26 +62,25 @@ SessionReplay::SessionReplay(std::string const& fixtureName)
 }
 
 Action SessionReplay::actionOf(std::string const& command, int cycle) {
+  std::string const kind = commandKind(command);
+  std::vector<double> const n = commandNumbers(command);
   std::vector<std::string> const w = wordsOf(command);
-  if (w.empty()) return Action();
-  auto number = [&w](std::size_t i) { return i < w.size() ? std::stod(w[i]) : 0.0; };
   // Angles and y coordinates of the server are the other way round in the own frame.
-  std::string const& name = w[0];
   // A dash with a direction is not among the team's commands.
-  if (name == "dash" && w.size() == 2) return Action(DASH, cycle, number(1));
-  if (name == "turn") return Action(TURN, cycle, -number(1));
-  if (name == "kick") return Action(KICK, cycle, number(1), -number(2));
-  if (name == "tackle") return Action(TACKLE, cycle, -number(1));
-  if (name == "move") return Action(MOVE, cycle, number(1), -number(2));
-  if (name == "catch") return Action(CATCH, cycle, -number(1));
-  if (name == "turn_neck") return Action(TURN_NECK, cycle, -number(1));
-  if (name == "pointto" && w.size() == 3) return Action(POINTTO, cycle, number(1), -number(2));
-  if (name == "change_view" && w.size() == 3) {
+  if (kind == "dash" && w.size() == 2 && n.size() == 1) return Action(DASH, cycle, n[0]);
+  if (kind == "turn" && n.size() == 1) return Action(TURN, cycle, -n[0]);
+  if (kind == "kick" && n.size() == 2) return Action(KICK, cycle, n[0], -n[1]);
+  if (kind == "tackle" && n.size() == 1) return Action(TACKLE, cycle, -n[0]);
+  if (kind == "move" && n.size() == 2) return Action(MOVE, cycle, n[0], -n[1]);
+  if (kind == "catch" && n.size() == 1) return Action(CATCH, cycle, -n[0]);
+  if (kind == "turn_neck" && n.size() == 1) return Action(TURN_NECK, cycle, -n[0]);
+  if (kind == "pointto" && n.size() == 2) return Action(POINTTO, cycle, n[0], -n[1]);
+  if (kind == "change_view" && w.size() == 3) {
     VIEW_WIDTH const width = w[1] == "narrow" ? VIEW_NARROW : w[1] == "wide" ? VIEW_WIDE : VIEW_NORMAL;
     return Action(CHANGE_VIEW, cycle, width, w[2] == "low" ? VIEW_LOW : VIEW_HIGH);
   }
-  if (name == "attentionto" && w.size() == 3) {
-    int const unum = std::stoi(w[2]);
+  if (kind == "attentionto" && w.size() == 3 && n.size() == 1) {
+    int const unum = static_cast<int>(n[0]);
     PLAYER_ID const id = static_cast<PLAYER_ID>((w[1] == "our" ? TEAMMATE_1 : OPPONENT_1) + unum - 1);
     return Action(ATTENTIONTO, cycle, id);
   }
