@@ -23,8 +23,11 @@ std::vector<double> moveOf(std::vector<std::string> const& commands) {
 }
 
 // The team before kick-off: the script's players on the repository's data,
-// their output in a folder of the test's own.
-TEST(StartTeamScript, StartsElevenPlayersThatPlayAndLeaveOnSigint) {
+// their output in a folder of the test's own. Ctrl-C as a terminal sends it
+// (SIGINT to the script's whole process group, so each player gets it from
+// the terminal and once more from the script) lets every player end with all
+// its closing lines and the script as soon as they have ended.
+TEST(StartTeamScript, StartsElevenPlayersThatPlayAndLeaveOnCtrlC) {
   TempDir run;
   FakeServer server;
   MatchServer match(server);
@@ -60,10 +63,11 @@ TEST(StartTeamScript, StartsElevenPlayersThatPlayAndLeaveOnSigint) {
     EXPECT_TRUE(moved) << "player " << player.number << " did not move before kick-off";
   }
 
-  script.sendSignal(SIGINT);
-  EXPECT_TRUE(match.awaitBye(std::chrono::seconds(5)));
-  ProcessResult const& ended = script.wait(std::chrono::seconds(5));
+  ASSERT_EQ(kill(-script.pid(), SIGINT), 0);
+  EXPECT_TRUE(match.awaitBye(std::chrono::seconds(30)));
+  ProcessResult const& ended = script.wait(std::chrono::seconds(60));
   EXPECT_FALSE(ended.timedOut) << ended.describe();
+  EXPECT_TRUE(ended.exited && ended.exitStatus == 130) << ended.describe();
   // The players' error lines reach the script's stderr, possibly interleaved.
   for (char const* fault : {"EE exeption in main()", "did not find an executable Option", "kein NeckBehavior gefunden",
                             "unknown messageType", "unknown Symbol", "konnte kein Condition-Objekt"}) {
@@ -72,6 +76,8 @@ TEST(StartTeamScript, StartsElevenPlayersThatPlayAndLeaveOnSigint) {
   for (int number = 1; number <= 11; ++number) {
     std::string const out = run.read("player-" + std::to_string(number) + ".out");
     EXPECT_NE(out.find("<< Terminate Agent (leave main())"), std::string::npos) << "player " << number;
+    // A player cut short by the second SIGINT ends while its parts are deleted.
+    EXPECT_NE(out.find("<< agent desctucted"), std::string::npos) << "player " << number;
   }
 }
 
