@@ -325,7 +325,10 @@ TEST_F(WorldModelTest, SenseBodyStartsFromTheMoveTargetOnlyWhenTheMoveWasConfirm
     bodyInfoStruct info = restingBody();
     info.moveCount = c.moveCount;
     info.speedAmount = c.speed;
-    stderrOf([&] { model->integrateBodyInfo(info, 0, UniTime(3, 0)); });
+    std::string const errors = stderrOf([&] { model->integrateBodyInfo(info, 0, UniTime(3, 0)); });
+    if (c.moveCycle == 0 && c.moveCount == 1) {
+      EXPECT_EQ(errors, "");
+    }
     Player const& me = model->situation(0).myself();
     EXPECT_NEAR(me.pos.x, c.expected.x, 1e-4);
     EXPECT_NEAR(me.pos.y, c.expected.y, 1e-4);
