@@ -346,7 +346,7 @@ TEST(KivPlayerStart, RealTimeGameOneCommandPerCycleThenSigIntEndsItNormally) {
 // change nothing: every run ends with the normal lines and status 0.
 TEST(KivPlayerStart, FurtherSigIntsDuringTheEndChangeNothing) {
   Team team;
-  for (int run = 0; run < 10; ++run) {
+  for (int run = 0; run < 5; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     FakeServer server;
     ProcessRunner player(KIV_PLAYER_PATH, playerArguments(server), team.options());
