@@ -3,8 +3,11 @@
 #include "coach/CoachTypes.h"
 #include "coach/Configuration.h"
 #include "coach/Globals.h"
+#include "coach/Player.h"
 #include "coach/TextScanner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <vector>
 
@@ -124,10 +127,130 @@ void PlayerTypes::parseSubstituteMessage(std::string const& message) {
 void PlayerTypes::calculateDependentParameters(int type) {
   if (!isValidType(type)) return;
   calculateKickableArea(type);
+  calculateMaxVel(type);
+  calculateMaxVelWithMinStamina(type);
+  calculateStaminaConsumePerCycle(type);
+  generatePlayerDistTable(type);
+  calculateMaxTurnAngle(type);
+  calculateStepsForTurn35(type);
+  calculateStepsForTurn135(type);
+  calculateFeatureValues(type);
+}
+
+double PlayerTypes::getMaxDistAfterSteps(int type, double speed, int cycles) const {
+  if (!isValidType(type)) return 0.0;
+  if (speed > player_speed_max[type]) {
+    std::cerr << "PlayerTypes::getMaxDistAfterSteps --> vel = " << speed << " > maxVel = " << player_speed_max[type]
+              << "  --> vel = 0.0 !" << std::endl;
+    speed = 0.0;
+  }
+  int column = 0;
+  if (speed > 0.0) column = static_cast<int>(std::min(std::round(speed / 0.1), static_cast<double>(DIST_SPEEDS - 1)));
+  return playerDistTable[type][std::clamp(cycles, 0, DIST_CYCLES - 1)][column];
 }
 
 void PlayerTypes::calculateKickableArea(int type) {
   kickableArea[type] = kickable_margin[type] + player_size[type] + globalConf.ball_size;
+}
+
+double PlayerTypes::terminalSpeed(int type, double acceleration, double limit) const {
+  double speed = 0.0;
+  for (int dashes = 1;; ++dashes) {
+    double const next = acceleration + player_decay[type] * speed;
+    if (next > player_speed_max[type]) return player_speed_max[type];
+    if (next - speed < limit || dashes >= 100) return next;
+    speed = next;
+  }
+}
+
+void PlayerTypes::calculateMaxVel(int type) {
+  double const acceleration =
+      std::min(effort_max[type] * globalConf.maxpower * dash_power_rate[type], globalConf.player_accel_max);
+  maxVel[type] = terminalSpeed(type, acceleration, 1e-7);
+}
+
+void PlayerTypes::calculateMaxVelWithMinStamina(int type) {
+  double const acceleration =
+      std::min(effort_max[type] * stamina_inc_max[type] * dash_power_rate[type], globalConf.player_accel_max);
+  maxVelWithMinStamina[type] = terminalSpeed(type, acceleration, 1e-6);
+}
+
+void PlayerTypes::calculateStaminaConsumePerCycle(int type) {
+  staminaConsumePerCycle[type] =
+      (1.0 - player_decay[type]) * maxVel[type] / (effort_max[type] * dash_power_rate[type]) - stamina_inc_max[type];
+}
+
+// The test player runs as own player 12 (slot 0), which takes the type for the time of the run.
+void PlayerTypes::generatePlayerDistTable(int type) {
+  int const slot = slotOf(FIRST_TEAMMATE);
+  int const previousType = thePlayerMap[slot];
+  thePlayerMap[slot] = type;
+  double const staminaReserve = globalConf.recover_dec_thr * globalConf.stamina_max + 1.0;
+  for (int column = 0; column < DIST_SPEEDS; ++column) {
+    Player runner(FIRST_TEAMMATE, Vector(0.0, 0.0), Vector(0.1 * column, 0.0), 0.0, 0.0,
+                  pointToStruct{2, 0.0, Vector(), globalConf.point_to_duration}, UNDEF_PLAYER, 0, VIEW_NORMAL,
+                  VIEW_HIGH, globalConf.stamina_max, effort_max[type], globalConf.recover_init, false);
+    Vector const start(0.0, 0.0);
+    for (int cycle = 0; cycle < DIST_CYCLES; ++cycle) {
+      playerDistTable[type][cycle][column] = (runner.position - start).length();
+      double const speed = runner.velocity.length();
+      double power = std::min(globalConf.maxpower,
+                              (player_speed_max[type] - speed) / (dash_power_rate[type] * runner.effort));
+      power = std::min(power, runner.stamina - staminaReserve);
+      runner.dash(power);
+      runner.simulate(1);
+    }
+  }
+  thePlayerMap[slot] = previousType;
+  thePlayerTypeKnownMap[slot] = true;
+}
+
+double PlayerTypes::turnAngle(int type, double speed) const {
+  return globalConf.maxmoment / (1.0 + inertia_moment[type] * speed);
+}
+
+void PlayerTypes::calculateMaxTurnAngle(int type) {
+  double speed = maxVel[type] * player_decay[type];
+  maxTurnAngle[type][0] = 0.0;
+  for (int turns = 1; turns < TURN_COUNTS; ++turns) {
+    maxTurnAngle[type][turns] = maxTurnAngle[type][turns - 1] + turnAngle(type, speed);
+    speed *= player_decay[type];
+  }
+}
+
+int PlayerTypes::turnsFor(int type, double degrees) const {
+  double speed = maxVel[type] * player_decay[type];
+  double turned = 0.0;
+  int turns = 0;
+  while (turns < MAX_TURNS_COUNTED) {
+    turned += turnAngle(type, speed);
+    ++turns;
+    speed *= player_decay[type];
+    if (turned > degrees) break;
+  }
+  return turns;
+}
+
+void PlayerTypes::calculateStepsForTurn35(int type) { stepsForTurn35[type] = turnsFor(type, 35.0); }
+
+void PlayerTypes::calculateStepsForTurn135(int type) { stepsForTurn135[type] = turnsFor(type, 135.0); }
+
+namespace {
+// Whole turns of a type per whole turn of type 0, truncated; 0 when type 0's count is not known.
+double turnRatio(int turns, int baseTurns) { return baseTurns > 0 ? static_cast<double>(turns / baseTurns) : 0.0; }
+}  // namespace
+
+void PlayerTypes::calculateFeatureValues(int type) {
+  double* const features = featureValues[type];
+  features[0] = maxVel[type] / maxVel[0];
+  features[1] = maxVelWithMinStamina[type] / maxVelWithMinStamina[0];
+  features[2] = getMaxDistAfterSteps(type, 0.0, 15) / getMaxDistAfterSteps(0, 0.0, 15);
+  features[3] = getMaxDistAfterSteps(type, 0.0, 60) / getMaxDistAfterSteps(0, 0.0, 60);
+  features[4] = turnRatio(stepsForTurn35[type], stepsForTurn35[0]);
+  features[5] = turnRatio(stepsForTurn135[type], stepsForTurn135[0]);
+  features[6] = staminaConsumePerCycle[type] / (staminaConsumePerCycle[0] * maxVel[type]);
+  features[7] = kickable_margin[type] / kickable_margin[0];
+  features[8] = kick_rand[type];
 }
 
 int PlayerTypes::slotOf(int playerId) {

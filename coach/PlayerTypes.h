@@ -14,6 +14,8 @@ public:
   static constexpr int DIST_SPEEDS = 9;
   static constexpr int TURN_COUNTS = 5;
   static constexpr int FEATURE_COUNT = 9;
+  // Turns counted for 35 or 135 degrees at most: a turn of no angle never gets there.
+  static constexpr int MAX_TURNS_COUNTED = 100;
 
   PlayerTypes();
 
@@ -22,7 +24,14 @@ public:
   void parsePlayerParamMessage(std::string const& message);
   void parsePlayerTypeMessage(std::string const& message);
   void parseSubstituteMessage(std::string const& message);
+  // The derived figures of one type, in message order: each feature compares
+  // with type 0 as known at that moment.
   void calculateDependentParameters(int type);
+  // Distance run from a start speed in that many cycles: cycles limited to
+  // 0..100, the speed column round(speed / 0.1) limited to 0..8 (0 for a
+  // negative or undefined speed); a speed above the type's player_speed_max is
+  // reported and taken as 0. 0 for a type outside the table.
+  double getMaxDistAfterSteps(int type, double speed, int cycles) const;
 
   static bool isValidType(int type) { return type >= 0 && type < TYPE_COUNT; }
   // The slot of a player id, or -1 when it has none.
@@ -92,6 +101,21 @@ public:
 
 private:
   void calculateKickableArea(int type);
+  void calculateMaxVel(int type);
+  void calculateMaxVelWithMinStamina(int type);
+  void calculateStaminaConsumePerCycle(int type);
+  void generatePlayerDistTable(int type);
+  void calculateMaxTurnAngle(int type);
+  void calculateStepsForTurn35(int type);
+  void calculateStepsForTurn135(int type);
+  void calculateFeatureValues(int type);
+  // Speed reached by dashing with the acceleration from rest (the type's decay,
+  // capped at player_speed_max), after convergence below 'limit' or 100 dashes.
+  double terminalSpeed(int type, double acceleration, double limit) const;
+  // One turn of the type at full moment while running at 'speed'.
+  double turnAngle(int type, double speed) const;
+  // Turns, from the speed after maximal running, until their sum exceeds 'degrees'.
+  int turnsFor(int type, double degrees) const;
 };
 
 #endif

@@ -5,9 +5,11 @@
 #include "coach/PlayerTypes.h"
 #include "coach/Sensors.h"
 #include "coach/WorldModel.h"
+#include "common/BitStringCoder.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
 
+#include <iostream>
 #include <sstream>
 
 void resetCoachGlobals() {
@@ -16,9 +18,24 @@ void resetCoachGlobals() {
   globalWorldModel = WorldModel();
 }
 
-void CoachTest::SetUp() { resetCoachGlobals(); }
+std::string const COACH_INIT_TEXT = "(init Velmora  (version 12))";
 
-void CoachTest::TearDown() { resetCoachGlobals(); }
+void writeCoachSettings(TempDir const& dir, int port, std::string const& more) {
+  dir.write("coach.conf", "olcoach_port " + std::to_string(port) + "\ncommunicationTimeout 2\n" + more);
+}
+
+void CoachTest::SetUp() {
+  coutFlags_ = std::cout.flags();
+  coutPrecision_ = std::cout.precision();
+  resetCoachGlobals();
+}
+
+void CoachTest::TearDown() {
+  resetCoachGlobals();
+  BitStringCoder::setReporter({});
+  std::cout.flags(coutFlags_);
+  std::cout.precision(coutPrecision_);
+}
 
 std::vector<std::string> recordedMessages(std::string const& fixtureFile, std::string const& start) {
   std::vector<std::string> messages;
@@ -62,4 +79,20 @@ std::string seeGlobal(int time, std::string const& ball, std::vector<std::string
   std::string text = "(see_global " + std::to_string(time) + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) " + ball + ")";
   for (std::string const& player : players) text += " " + player;
   return text + ")";
+}
+
+Player placedPlayer(int id, Vector const& position, bool goalie, Vector const& velocity, double body, double neck) {
+  return Player(static_cast<PLAYER_ID>(id), position, velocity, neck, body, pointToStruct{2, 0.0, Vector(), 20},
+                UNDEF_PLAYER, 0, VIEW_NORMAL, VIEW_HIGH, 4000, 1, 1, goalie);
+}
+
+std::list<Player> wholeField() {
+  std::list<Player> players;
+  for (int number = 1; number <= 11; ++number) {
+    players.push_back(placedPlayer(number + 11, Vector(-45.0 + 4 * number, 30.0 - 5.5 * number), number == 1));
+  }
+  for (int number = 1; number <= 11; ++number) {
+    players.push_back(placedPlayer(number - 1, Vector(45.0 - 4 * number, -30.0 + 5.5 * number), number == 1));
+  }
+  return players;
 }

@@ -1,5 +1,5 @@
-// The coach's player-type store: parameter messages, slots and the
-// change_player_type messages.
+// The coach's player-type store: parameter messages, slots, the
+// change_player_type messages and the figures derived per type.
 #include "CoachTestSupport.h"
 
 #include "coach/Configuration.h"
@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -148,6 +150,114 @@ TEST_F(CoachPlayerTypesTest, ChangePlayerTypeMessages) {
       EXPECT_EQ(globalPlayerTypes.thePlayerMap[slot], changed ? c.type : before) << slot;
       EXPECT_EQ(globalPlayerTypes.thePlayerTypeKnownMap[slot], changed ? c.known : true) << slot;
     }
+  }
+}
+
+// The defaults of the coach's settings: effort 1, dash power rate 0.006,
+// decay 0.4, stamina increase 45, inertia moment 5, maxmoment 180.
+TEST_F(CoachPlayerTypesTest, DerivedFiguresOfTheDefaultType) {
+  globalPlayerTypes.init();
+  PlayerTypes const& types = globalPlayerTypes;
+  EXPECT_NEAR(types.maxVel[0], 1.0, 1e-6);  // 0.6 / (1 - 0.4)
+  EXPECT_NEAR(types.maxVelWithMinStamina[0], 0.45, 1e-5);  // 0.27 / 0.6
+  EXPECT_NEAR(types.staminaConsumePerCycle[0], 55.0, 1e-3);
+  double const turned[] = {0.0, 60.0, 160.0, 296.3636, 455.9378};
+  for (int k = 0; k < PlayerTypes::TURN_COUNTS; ++k) EXPECT_NEAR(types.maxTurnAngle[0][k], turned[k], 1e-3) << k;
+  EXPECT_EQ(types.stepsForTurn35[0], 1);
+  EXPECT_EQ(types.stepsForTurn135[0], 2);
+  // From rest: full dashes of 0.6 while below 1.2; positions 0, 0.6, 0.6 + 0.84.
+  EXPECT_DOUBLE_EQ(types.playerDistTable[0][0][0], 0.0);
+  EXPECT_NEAR(types.playerDistTable[0][1][0], 0.6, 1e-9);
+  EXPECT_NEAR(types.playerDistTable[0][2][0], 1.44, 1e-9);
+  // From 0.5: the first cycle moves 0.5 + 0.6 (capped at 1.2 for 0.8).
+  EXPECT_NEAR(types.playerDistTable[0][1][5], 1.1, 1e-9);
+  EXPECT_NEAR(types.playerDistTable[0][1][8], 1.2, 1e-9);
+  // Against itself every feature is 1 (6 divided by maxVel 1.0), but the kick randomness itself.
+  double const own[] = {1, 1, 1, 1, 1, 1, 1, 1, 0.1};
+  for (int f = 0; f < PlayerTypes::FEATURE_COUNT; ++f) EXPECT_NEAR(types.featureValues[0][f], own[f], 1e-6) << f;
+}
+
+TEST_F(CoachPlayerTypesTest, DistanceTableTakesTheTypeOfTheTestPlayerOnlyForItsRun) {
+  globalPlayerTypes.init();
+  globalPlayerTypes.thePlayerMap[0] = 9;
+  globalPlayerTypes.thePlayerTypeKnownMap[0] = false;
+  globalPlayerTypes.player_speed_max[4] = 0.5;
+  globalPlayerTypes.calculateDependentParameters(4);
+  EXPECT_EQ(globalPlayerTypes.thePlayerMap[0], 9);
+  EXPECT_TRUE(globalPlayerTypes.thePlayerTypeKnownMap[0]);
+  // Its own speed limit, not the one of slot 0's type.
+  EXPECT_NEAR(globalPlayerTypes.playerDistTable[4][2][0], 1.0, 1e-9);
+  EXPECT_NEAR(globalPlayerTypes.maxVel[4], 0.5, 1e-12);
+  EXPECT_NEAR(globalPlayerTypes.featureValues[4][0], 0.5, 1e-6);
+}
+
+// Turn counts compare as whole numbers; no moment at all ends the count.
+TEST_F(CoachPlayerTypesTest, TurnCounts) {
+  globalConf.maxmoment = 45;  // type 0: 15 + 25 > 35
+  globalPlayerTypes.init();
+  globalPlayerTypes.inertia_moment[1] = 10;  // 9 + 17.3 + 27.4
+  globalPlayerTypes.calculateDependentParameters(1);
+  EXPECT_EQ(globalPlayerTypes.stepsForTurn35[0], 2);
+  EXPECT_EQ(globalPlayerTypes.stepsForTurn35[1], 3);
+  EXPECT_DOUBLE_EQ(globalPlayerTypes.featureValues[1][4], 1.0);
+
+  for (double moment : {0.0, -180.0}) {
+    SCOPED_TRACE(moment);
+    globalConf.maxmoment = moment;
+    globalPlayerTypes.calculateDependentParameters(0);
+    EXPECT_EQ(globalPlayerTypes.stepsForTurn35[0], PlayerTypes::MAX_TURNS_COUNTED);
+    EXPECT_EQ(globalPlayerTypes.stepsForTurn135[0], PlayerTypes::MAX_TURNS_COUNTED);
+    EXPECT_DOUBLE_EQ(globalPlayerTypes.featureValues[0][4], 1.0);
+  }
+}
+
+TEST_F(CoachPlayerTypesTest, MaxDistAfterStepsKeepsToTheTable) {
+  globalPlayerTypes.init();
+  PlayerTypes const& types = globalPlayerTypes;
+  double const nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    int type;
+    double speed;
+    int cycles;
+    double expected;
+    bool reported;
+  } const cases[] = {
+      {0, 0.0, 15, types.playerDistTable[0][15][0], false},
+      {3, 0.34, 7, types.playerDistTable[3][7][3], false},
+      {3, 0.36, 7, types.playerDistTable[3][7][4], false},
+      {3, 1.1, 7, types.playerDistTable[3][7][8], false},
+      {3, 1.3, 7, types.playerDistTable[3][7][0], true},
+      {3, UNDEF_VALUE, 7, types.playerDistTable[3][7][0], true},
+      {3, -0.5, 7, types.playerDistTable[3][7][0], false},
+      {3, nan, 7, types.playerDistTable[3][7][0], false},
+      {3, 0.0, -5, 0.0, false},
+      {3, 0.0, 1000, types.playerDistTable[3][100][0], false},
+      {18, 0.0, 5, 0.0, false},
+      {-1, 0.0, 5, 0.0, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.speed) + " " + std::to_string(c.cycles));
+    double distance = -1.0;
+    std::string const err = stderrOf([&] { distance = types.getMaxDistAfterSteps(c.type, c.speed, c.cycles); });
+    EXPECT_DOUBLE_EQ(distance, c.expected);
+    EXPECT_EQ(err.rfind("PlayerTypes::getMaxDistAfterSteps --> vel = ", 0) == 0, c.reported) << err;
+  }
+  EXPECT_EQ(stderrOf([&] { types.getMaxDistAfterSteps(0, 1.5, 3); }),
+            "PlayerTypes::getMaxDistAfterSteps --> vel = 1.5 > maxVel = 1.2  --> vel = 0.0 !\n");
+}
+
+// Each type's features compare with type 0 as it was when the type arrived.
+TEST_F(CoachPlayerTypesTest, RecordedTypesCompareWithTypeZeroInMessageOrder) {
+  loadRecordedParameters("normal/coach.txt");
+  PlayerTypes const& types = globalPlayerTypes;
+  for (int t = 0; t < PlayerTypes::TYPE_COUNT; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_NEAR(types.featureValues[t][0], types.maxVel[t] / types.maxVel[0], 1e-12);
+    EXPECT_NEAR(types.featureValues[t][2], types.playerDistTable[t][15][0] / types.playerDistTable[0][15][0], 1e-12);
+    EXPECT_NEAR(types.featureValues[t][7], types.kickable_margin[t] / types.kickable_margin[0], 1e-12);
+    EXPECT_DOUBLE_EQ(types.featureValues[t][8], types.kick_rand[t]);
+    EXPECT_GT(types.maxVel[t], 0.5);
+    EXPECT_LE(types.maxVel[t], types.player_speed_max[t]);
   }
 }
 
