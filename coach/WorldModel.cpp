@@ -1,12 +1,15 @@
 #include "coach/WorldModel.h"
 
 #include "coach/Action.h"
+#include "coach/CoachMessageWriter.h"
 #include "coach/Configuration.h"
 #include "coach/Globals.h"
 #include "coach/Math.h"
 #include "coach/PlayerTypes.h"
+#include "common/BitStringCoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace {
@@ -29,6 +32,8 @@ char const* const PLAY_MODE_WORDS[] = {
 
 constexpr int PLAYERS_PER_TEAM = 11;
 constexpr int UNKNOWN_COUNT = 100;  // a player id out of range stops the counting
+constexpr double LEAST_MOVE_FOR_TYPE = 0.1;  // shorter moves tell too little about a type
+constexpr double NO_TYPE_DIFFERENCE = 100.0;
 
 pointToStruct notPointing() { return pointToStruct{2, 0.0, Vector(), globalConf.point_to_duration}; }
 
@@ -256,4 +261,67 @@ bool WorldModel::collision(Player const& player) {
   return false;
 }
 
-void WorldModel::analysePlayerTypes() {}
+void WorldModel::analysePlayerTypes() {
+  if (history.empty() || newest().playMode != PLAY_ON) return;
+  Situation const& current = *situation(0);
+  Situation const& before = *situation(-1);
+  for (Player const& player : current.players) inferPlayerType(player, before, current.time);
+}
+
+bool WorldModel::isOnField(Vector const& position) const {
+  return std::fabs(position.x) <= field.length / 2.0 && std::fabs(position.y) <= field.width / 2.0;
+}
+
+// Unless pushed, a player's speed after a cycle is its type's player_decay
+// times the distance it moved in that cycle; the global view is exact.
+void WorldModel::inferPlayerType(Player const& player, Situation const& before, int time) {
+  Player const& previous = *before.playerWithId(player.id);
+  double const moved = (player.position - previous.position).length();
+  if (moved <= LEAST_MOVE_FOR_TYPE) return;
+  if (cyclesSinceRefereeMessage <= 1 || collision(player) || !isOnField(player.position)) return;
+  double const ratio = player.velocity.length() / moved;
+  int chosen = -1;
+  double best = NO_TYPE_DIFFERENCE;
+  for (int type = 0; type < PlayerTypes::TYPE_COUNT; ++type) {
+    double const difference = std::fabs(globalPlayerTypes.player_decay[type] - ratio);
+    if (difference < best) {
+      best = difference;
+      chosen = type;
+    }
+  }
+  if (chosen < 0) {
+    std::cerr << "Es konnte kein Spielertyp ermittelt werden!" << std::endl;
+    return;
+  }
+  if (globalPlayerTypes.isTypeKnown(player.id)) return;
+  globalPlayerTypes.setTypeOfPlayer(player.id, chosen, true);
+  std::cerr << "Player with id = " << player.id << "  type = " << chosen << "\t" << time << std::endl;
+}
+
+Situation const& WorldModel::newest() const { return history.empty() ? empty : history.back(); }
+
+std::string WorldModel::sayText(char const* function, std::string const& bits) {
+  std::string const text = BitStringCoder::bitStringToSayString(bits);
+  if (text.size() > static_cast<std::size_t>(std::max(globalConf.say_coach_msg_size, 0))) {
+    std::cerr << "WorldModel(Coach)::" << function << " --> message.length(" << text.size() << ") > say_coach_msg_size("
+              << globalConf.say_coach_msg_size << ")" << std::endl;
+    return "";
+  }
+  return text;
+}
+
+std::string WorldModel::saySituation(CoachMessageLayout::COACH_MESSAGE_TYPE kind) const {
+  std::string bits;
+  if (!CoachMessageWriter::writeSituation(kind, newest(), bits)) {
+    std::cerr << "WorldModel(Coach)::saySituation --> Unknown MESSAGE_TYPE = " << static_cast<int>(kind)
+              << std::endl;
+    return "";
+  }
+  return sayText("saySituation", bits);
+}
+
+std::string WorldModel::sayFormation(std::string const& name) const {
+  std::string bits;
+  CoachMessageWriter::writeFormation(name, bits);
+  return sayText("sayFormation", bits);
+}

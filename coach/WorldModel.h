@@ -5,6 +5,7 @@
 #include "coach/Field.h"
 #include "coach/SensorRecords.h"
 #include "coach/Situation.h"
+#include "common/CoachMessageLayout.h"
 
 #include <list>
 #include <string>
@@ -31,8 +32,16 @@ public:
   void registerSentAction(Action const& action);
   // Whether a player touches the ball or another player in the newest situation.
   bool collision(Player const& player);
-  // The opponents' player types after their substitutions (filled in with the types' analysis).
+  // In play_on: the type of an opponent whose type is not known since its
+  // substitution, from the ratio of its speed to the distance it moved.
   void analysePlayerTypes();
+  // Within the field's length and width (an unknown position is not).
+  bool isOnField(Vector const& position) const;
+  // The say text of a kind 0, 1, 2 or 4 message of the newest situation; ""
+  // for another kind or for a text longer than say_coach_msg_size (both reported).
+  std::string saySituation(CoachMessageLayout::COACH_MESSAGE_TYPE kind) const;
+  // The say text of a kind 3 message naming the formation file; "" when too long.
+  std::string sayFormation(std::string const& name) const;
 
   std::list<Situation> history;
   Field field;
@@ -54,6 +63,11 @@ private:
   static long long seenPlayerId(seenPlayerStruct const& seen);
   // A seen player in the own frame; ids outside 0..24 are kept as 24.
   Player playerFromSeen(seenPlayerStruct const& seen, long long wideId, Situation const& newest) const;
+  // One player of the newest situation against its place in the one before.
+  void inferPlayerType(Player const& player, Situation const& before, int time);
+  // The packed text of a message; "" and a line when it exceeds the say limit.
+  static std::string sayText(char const* function, std::string const& bits);
+  Situation const& newest() const;
 
   Situation predicted;
   Situation empty;

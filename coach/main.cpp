@@ -1,5 +1,6 @@
 // Entry point of the online coach.
 #include "coach/Coach.h"
+#include "coach/CoderReporter.h"
 #include "coach/Configuration.h"
 #include "coach/Globals.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
   std::cout << ">> Start KIV-Coach" << std::endl;
+  CoderReporter::install();
   globalConf.readConfigurationFile();
   if (Coach::readCommandLineArguments(argc, argv) != 0) {
     Coach::printHelp();
