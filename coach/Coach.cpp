@@ -1,13 +1,16 @@
 #include "coach/Coach.h"
 
+#include "coach/CoachMessageWriter.h"
 #include "coach/Configuration.h"
 #include "coach/Globals.h"
+#include "coach/PlayerTypes.h"
 #include "coach/PrintStatistics.h"
 #include "coach/WorldModel.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -24,6 +27,24 @@ int numberArgument(char const* text) {
 int sumOfPlayers(int own, int opponents) {
   long long const sum = static_cast<long long>(own) + opponents;
   return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+using Layout = CoachMessageLayout;
+
+// Outside play_on and before kick-off: more cycles than this since the last
+// say, or more than the second when a player is at the ball.
+constexpr int QUIET_CYCLES = 50;
+constexpr int QUIET_CYCLES_AT_BALL = 10;
+constexpr int MAX_SAYS_FOR_PENALTY = 19;
+constexpr double GOALIE_REACH_FOR_PENALTY = 15.0;
+constexpr double GOALIE_LOOKING_AT_BALL = 20.0;
+constexpr double KICKER_MARGIN = 0.2;
+
+// How far a direction deviates from another, in [0, 180] degrees.
+double deviationOf(double direction, double from) {
+  double deviation = std::fmod(direction - from, 360.0);
+  if (deviation < 0.0) deviation += 360.0;
+  return deviation < 180.0 ? std::fabs(deviation) : std::fabs(deviation - 360.0);
 }
 
 }  // namespace
@@ -208,8 +229,103 @@ void Coach::sendQueue(std::list<Action>& queue) {
   }
 }
 
-bool Coach::say() { return false; }
+bool Coach::lastOwnPlayerPresent() const {
+  long long const id = static_cast<long long>(globalConf.numberOfOwnPlayers) + 11;
+  Situation const& newest = *globalWorldModel.situation(0);
+  int const shownId = static_cast<int>(std::clamp<long long>(id, INT_MIN, INT_MAX));
+  return newest.playerWithId(shownId) != newest.undefPlayer();
+}
 
-void Coach::sayFormation() {}
+bool Coach::inPlayOnWindow(int time) const {
+  long long const wait = globalConf.freeform_wait_period;
+  if (wait <= 0) return false;
+  long long const sincePlayOn = static_cast<long long>(time) - globalWorldModel.playOnStartTime;
+  return sincePlayOn > wait && sincePlayOn % wait < globalConf.freeform_send_period;
+}
 
-bool Coach::substitutionBeforeKickOff() { return false; }
+bool Coach::somePlayerAtTheBall(Situation const& situation) const {
+  for (Player const& player : situation.players) {
+    double const distance = (player.position - situation.ball.position).length();
+    if (distance < globalPlayerTypes.kickableArea[player.type()]) return true;
+  }
+  return false;
+}
+
+void Coach::queueSituation(Layout::COACH_MESSAGE_TYPE kind, int time) {
+  std::string const text = globalWorldModel.saySituation(kind);
+  if (!text.empty()) sayQueue.emplace_back(SAY_FREEFORM, time, text);
+}
+
+bool Coach::sayPenaltyKicker(Situation const& situation) {
+  if (globalWorldModel.saysSinceRefereeMessage > MAX_SAYS_FOR_PENALTY) return sayQueued();
+  bool const opponentsPenalty = (situation.playMode == PENALTY_TAKEN_L && globalConf.playingSide == 1) ||
+                                (situation.playMode == PENALTY_TAKEN_R && globalConf.playingSide == 0);
+  if (!opponentsPenalty) return sayQueued();
+  Player const& goalie = *situation.goalie(OWN_TEAM);
+  Player const* kicker = CoachMessageWriter::penaltyKicker(situation);
+  if (kicker == nullptr) return sayQueued();
+  Vector const toBall = situation.ball.position - goalie.position;
+  if (!toBall.isDefined() || toBall.length() >= GOALIE_REACH_FOR_PENALTY) return sayQueued();
+  if (deviationOf(toBall.angle(DEGREES), goalie.neckDirection) <= GOALIE_LOOKING_AT_BALL) return sayQueued();
+  double const kickerToBall = (kicker->position - situation.ball.position).length();
+  if (kickerToBall > globalPlayerTypes.kickableArea[kicker->type()] + KICKER_MARGIN) {
+    queueSituation(Layout::PENALTY_KICKER, situation.time);
+  }
+  return sayQueued();
+}
+
+bool Coach::say() {
+  Situation const& newest = *globalWorldModel.situation(0);
+  WorldModel const& world = globalWorldModel;
+  if (newest.playMode == PLAY_ON && !inPlayOnWindow(newest.time)) return sayQueued();
+  if (world.saysUsed >= globalConf.say_coach_cnt_max) return sayQueued();
+  if (newest.playMode == BEFORE_KICK_OFF) {
+    bool const wholeField = static_cast<long long>(newest.players.size()) == globalConf.maxPlayerCount;
+    if (!wholeField || world.saysSinceRefereeMessage != 0) return sayPenaltyKicker(newest);
+    for (Player const& player : newest.players) {
+      if (!world.isOnField(player.position)) return false;
+    }
+    queueSituation(Layout::SITUATION_ALL_PLAYERS, newest.time);
+    return sayQueued();
+  }
+  if (newest.playMode == PLAY_ON) {
+    if (world.cyclesSinceSay < globalConf.freeform_send_period) return sayPenaltyKicker(newest);
+    queueSituation(Layout::SITUATION_ALL_PLAYERS, newest.time);
+    return sayQueued();
+  }
+  if (world.saysSinceRefereeMessage > 1) return sayPenaltyKicker(newest);
+  bool const speak = world.cyclesSinceSay > QUIET_CYCLES ||
+                     (world.cyclesSinceSay > QUIET_CYCLES_AT_BALL && somePlayerAtTheBall(newest));
+  if (speak) queueSituation(Layout::SITUATION_ALL_PLAYERS, newest.time);
+  return sayQueued();
+}
+
+// A text too long for the server queues nothing: the next cycle tries again.
+void Coach::sayFormation() {
+  if (!sensors.seeGlobalReceived || !lastOwnPlayerPresent()) return;
+  std::string const text = globalWorldModel.sayFormation(globalConf.formation_xml_file);
+  if (text.empty()) return;
+  sayQueue.emplace_front(SAY_FREEFORM, newestTime(), text);
+}
+
+bool Coach::substitutionBeforeKickOff() {
+  if (globalPlayerTypes.receivedPlayerTypes != PlayerTypes::TYPE_COUNT) return !substitutionQueue.empty();
+  if (!sensors.seeGlobalReceived) {
+    std::cout << "Coach hat noch nichts gesehen" << std::endl;
+    return false;
+  }
+  if (!lastOwnPlayerPresent()) {
+    std::cout << "Es sind noch nicht alle Spieler angemeldet --> Es wird noch nicht gewechselt" << std::endl;
+    return false;
+  }
+  Situation const& newest = *globalWorldModel.situation(0);
+  if (!substitutionDone && newest.playMode == BEFORE_KICK_OFF) {
+    Substitute::printTypeTables(std::cout);
+    std::cout << "Ermittle die beste Auswechslungszuordnung" << std::endl;
+    substitute.getSubstitutions(substitutionQueue, newest.time);
+    substitutionDone = true;
+    // The search took the coach's time, not the server's: its silence counts from now.
+    communicator.setReceiveTimeout(globalConf.communicationTimeout);
+  }
+  return !substitutionQueue.empty();
+}

@@ -7,11 +7,13 @@
 #include "coach/Effectors.h"
 #include "coach/Sensors.h"
 #include "coach/Substitute.h"
+#include "common/CoachMessageLayout.h"
 
 #include <list>
 
 class Configuration;
 class PrintStatistics;
+class Situation;
 
 // The online coach: owns the server link, the sensor and command sides, the
 // substitution search and the statistics, and runs the cycle from the
@@ -31,10 +33,16 @@ public:
   // Throws "Server didn't respond" when the server falls silent.
   void run();
 
-  // Messages to the players (not built yet: nothing to say).
+  // Decides whether to speak this cycle and queues at most one situation or
+  // penalty message; true when sayQueue holds a command to send (false when
+  // a player stands outside the field before kick-off).
   bool say();
+  // Puts the formation message at the front of sayQueue once the own team is
+  // on the field and seen.
   void sayFormation();
-  // Player types before kick-off (not built yet: no substitution).
+  // Once all types are known and the own team is on the field before
+  // kick-off: the type tables and the search, whose ten commands go to
+  // substitutionQueue (once per program). True when that queue holds commands.
   bool substitutionBeforeKickOff();
 
   std::list<Action> sayQueue;
@@ -59,6 +67,16 @@ private:
   void sayStep();
   void substitutionStep();
   void sendQueue(std::list<Action>& queue);
+  // Whether the player with the id numberOfOwnPlayers + 11 is in the newest
+  // situation (a missing one is reported).
+  bool lastOwnPlayerPresent() const;
+  bool inPlayOnWindow(int time) const;
+  bool somePlayerAtTheBall(Situation const& situation) const;
+  // Appends the message with its text; an empty text (too long) queues nothing.
+  void queueSituation(CoachMessageLayout::COACH_MESSAGE_TYPE kind, int time);
+  // The message about the opponent's penalty kicker when the own goalie looks away from the ball.
+  bool sayPenaltyKicker(Situation const& situation);
+  bool sayQueued() const { return !sayQueue.empty(); }
 };
 
 #endif

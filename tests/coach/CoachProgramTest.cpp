@@ -6,6 +6,8 @@
 #include "coach/Coach.h"
 #include "coach/Configuration.h"
 #include "coach/Globals.h"
+#include "common/BitStringCoder.h"
+#include "common/CoachMessageLayout.h"
 #include "support/FakeServer.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
@@ -30,7 +32,7 @@ using Millis = std::chrono::milliseconds;
 using Step = FakeServer::Step;
 
 Millis const PROCESS_DEADLINE(30000);
-std::string const INIT_TEXT = "(init Velmora  (version 12))";
+std::string const& INIT_TEXT = COACH_INIT_TEXT;
 
 std::string const USAGE =
     "Usage: coach [options]\n"
@@ -47,7 +49,7 @@ std::string const USAGE =
 
 // A working directory whose coach.conf points the coach at the server.
 void writeSettings(TempDir const& dir, FakeServer const& server, std::string const& more = "") {
-  dir.write("coach.conf", "olcoach_port " + std::to_string(server.port()) + "\ncommunicationTimeout 2\n" + more);
+  writeCoachSettings(dir, server.port(), more);
 }
 
 std::vector<std::string> const HOST = {"-host", "127.0.0.1"};
@@ -123,6 +125,43 @@ std::string const RECORDED_ERRORS =
     "Sensors-> Die folgende Warnung wurde empfangen : (warning no_left_of_that_type)\n"
     "WM::parsePlayMode --> unknown PlayMode : time_up\n"
     "WM::processHearMessage --> ignoring UNDEF_PLAY_MODE!\n";
+
+std::string const MISSING_ELEVEN = "Situation::playerWithId --> No player with id = 22 in situation!\n";
+std::string const WAITING_FOR_TEAM = "Es sind noch nicht alle Spieler angemeldet --> Es wird noch nicht gewechselt\n";
+
+// The recorded sessions hold two players of the own team: the substitution
+// waits in every cycle before kick-off, reporting the missing number 11.
+void expectRecordedErrors(ProcessResult const& result) {
+  std::string errors = result.err;
+  std::size_t const missing = countOf(errors, MISSING_ELEVEN);
+  for (std::size_t at = errors.find(MISSING_ELEVEN); at != std::string::npos; at = errors.find(MISSING_ELEVEN, at)) {
+    errors.erase(at, MISSING_ELEVEN.size());
+  }
+  EXPECT_EQ(errors, RECORDED_ERRORS);
+  EXPECT_GT(missing, 20u);
+  EXPECT_EQ(countOf(result.out, WAITING_FOR_TEAM), missing);
+  EXPECT_EQ(result.out.find("Ermittle die beste Auswechslungszuordnung"), std::string::npos);
+}
+
+// A "(say (freeform ...))" command with a kind 0 message of that many players.
+void expectSituationSay(std::string const& bytes, int players) {
+  std::string const head = "(say (freeform \"";
+  std::string const tail = std::string("\"))") + '\0';
+  ASSERT_GT(bytes.size(), head.size() + tail.size()) << bytes;
+  EXPECT_EQ(bytes.substr(0, head.size()), head);
+  EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+  std::string const text = bytes.substr(head.size(), bytes.size() - head.size() - tail.size());
+  std::string bits = BitStringCoder::sayStringToBitString(text);
+  using Layout = CoachMessageLayout;
+  auto const take = [&bits](Layout::IntField const& f) {
+    return BitStringCoder::readIntFromBitString(f.bits, f.min, f.max, bits);
+  };
+  EXPECT_EQ(take(Layout::kind), Layout::SITUATION_ALL_PLAYERS);
+  take(Layout::cycle);
+  BitStringCoder::readDoubleFromBitString(Layout::ballX.bits, Layout::ballX.min, Layout::ballX.max, bits);
+  BitStringCoder::readDoubleFromBitString(Layout::ballY.bits, Layout::ballY.min, Layout::ballY.max, bits);
+  EXPECT_EQ(take(Layout::allCount), players);
+}
 
 void expectRecordedOutput(std::string const& out, std::size_t clangs) {
   EXPECT_EQ(out.rfind(">> Start KIV-Coach\n--> " + INIT_TEXT + "\n", 0), 0u) << out;
@@ -291,11 +330,12 @@ TEST_F(CoachRecordedSession, RealTimeServer) {
   ProcessResult const& result = finish();
   ASSERT_TRUE(result.exited) << result.describe();
   EXPECT_EQ(result.exitStatus, 0) << result.describe();
-  EXPECT_EQ(result.err, RECORDED_ERRORS);
+  expectRecordedErrors(result);
   expectRecordedOutput(result.out, 3);
   std::vector<std::string> const sent = bytesOn(server, Channel::Reply);
-  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent.front(), std::string("(eye on)\0\0", 10));
+  expectSituationSay(sent[1], 3);
   EXPECT_EQ(sent.back(), std::string("(bye)\0", 6));
 }
 
@@ -306,7 +346,7 @@ TEST_F(CoachRecordedSession, SynchronousServer) {
   ProcessResult const& result = finish();
   ASSERT_TRUE(result.exited) << result.describe();
   EXPECT_EQ(result.exitStatus, 0) << result.describe();
-  EXPECT_EQ(result.err, RECORDED_ERRORS);
+  expectRecordedErrors(result);
   expectRecordedOutput(result.out, 2);
 
   std::vector<std::string> const sent = bytesOn(server, Channel::Reply);
@@ -318,7 +358,11 @@ TEST_F(CoachRecordedSession, SynchronousServer) {
   std::size_t const thinks = static_cast<std::size_t>(std::count(game.begin(), game.end(), "(think)"));
   EXPECT_GT(thinks, 250u);
   EXPECT_EQ(countBytes(sent, std::string("(done)\0", 7)), thinks);
-  EXPECT_EQ(sent.size(), thinks + 2);
+  // One say: kick_off_l lasted more than 50 cycles.
+  auto const say = std::find_if(sent.begin(), sent.end(), [](std::string const& b) { return b.rfind("(say", 0) == 0; });
+  ASSERT_NE(say, sent.end());
+  expectSituationSay(*say, 3);
+  EXPECT_EQ(sent.size(), thinks + 3);
 }
 
 TEST_F(CoachRecordedSession, ForeignSendersAreDroppedAfterTheReply) {
@@ -395,29 +439,50 @@ TEST(CoachProgram, NoHistoryEndsBeforeTheEye) {
   EXPECT_TRUE(bytesOn(server, Channel::Reply).empty());
 }
 
-TEST(CoachProgram, TeamNamesAreAskedForUntilTheReceipt) {
+// A view of the own team with the numbers 1 to `last` and one opponent.
+std::string ownTeamView(int time, int last) {
+  std::vector<std::string> players;
+  for (int number = 1; number <= last; ++number) {
+    players.push_back("((p \"Velmora\" " + std::to_string(number) + ") " + std::to_string(-50 + 4 * number) +
+                      " 10 0 0 0 0)");
+  }
+  players.push_back("((p \"Opp\" 1 goalie) 50 0 0 0 0 0)");
+  return seeGlobal(time, "0 0 0 0", players);
+}
+
+// With -sf: the team names first, then the formation message every cycle
+// once the whole own team is seen, until the server acknowledges a say.
+TEST(CoachProgram, FormationModeAsksForTheTeamNamesThenNamesTheFormation) {
   FakeServer server;
   server.requireNul = false;
   TempDir dir;
   writeSettings(dir, server);
-  ProcessRunner coach(KIV_COACH_PATH, arguments({"-sf"}), {dir.path()});
+  ProcessRunner coach(KIV_COACH_PATH, arguments({"-sf", "-formation", "default.xml"}), {dir.path()});
   ASSERT_TRUE(server.run({Step(TextMatch::exact(INIT_TEXT), "(init l ok)", Channel::Reply)}));
   server.send(recordedMessages("normal/coach.txt", "(server_param")[0], Channel::Reply);
-  std::string const view = recordedMessages("normal/coach.txt", "(see_global")[0];
-  for (int i = 0; i < 3; ++i) {
-    server.send(view, Channel::Reply);
-    EXPECT_TRUE(server.waitFor(TextMatch::exact("(team_names)"), Millis(5000))) << i;
+  for (int time = 0; time < 3; ++time) {
+    server.send(ownTeamView(time, 11), Channel::Reply);
+    EXPECT_TRUE(server.waitFor(TextMatch::exact("(team_names)"), Millis(5000))) << time;
   }
   server.send("(ok team_names (team l Velmora) (team r Opp))", Channel::Reply);
-  server.send(view, Channel::Reply);
-  server.send(view, Channel::Reply);
-  server.send("(hear 2 referee time_over)", Channel::Reply);
+  server.send(ownTeamView(3, 10), Channel::Reply);  // number 11 not there yet
+  std::string const formationSay = "(say (freeform \"Y i54tfFUlwpM4?YvxsI\"))";
+  for (int time = 4; time < 7; ++time) {
+    server.send(ownTeamView(time, 11), Channel::Reply);
+    EXPECT_TRUE(server.waitFor(TextMatch::exact(formationSay), Millis(5000))) << time;
+  }
+  server.send("(ok say)", Channel::Reply);
+  server.send(ownTeamView(7, 11), Channel::Reply);
+  server.send(ownTeamView(8, 11), Channel::Reply);
+  server.send("(hear 8 referee time_over)", Channel::Reply);
   ProcessResult const& result = coach.wait(PROCESS_DEADLINE);
   ASSERT_TRUE(result.exited) << result.describe();
   EXPECT_EQ(result.exitStatus, 0) << result.describe();
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, MISSING_ELEVEN);
   std::vector<std::string> const sent = bytesOn(server, Channel::Reply);
   EXPECT_EQ(countBytes(sent, std::string("(team_names)\0", 13)), 3u);
+  EXPECT_EQ(countBytes(sent, formationSay + '\0'), 3u);
+  EXPECT_EQ(sent.size(), 1u + 3u + 3u + 1u) << "eye, team names, says, bye";
   EXPECT_EQ(sent.back(), std::string("(bye)\0", 6));
 }
 
