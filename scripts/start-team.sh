@@ -1,42 +1,54 @@
 #!/usr/bin/env bash
 # Builds when needed and starts the team against a running simulation server:
 # the goalie first and, once it has entered the field (at most 5 s), the ten
-# field players. Stays in the foreground until the players have ended.
+# field players, then, once all eleven have entered (at most 10 s), the online
+# coach. Stays in the foreground until the players and the coach have ended.
 #
-#   scripts/start-team.sh [-h host] [-p port] [-t team]      (localhost, 6000, Velmora)
+#   scripts/start-team.sh [-h host] [-p port] [-P coach-port] [-t team]
+#                                     (localhost, 6000, the port + 2, Velmora)
 #
 # The players run in run/ (their player.conf is there, empty unless edited);
 # each player's standard output goes to run/player-N.out (N 1 the goalie, 2 to
-# 11 the field players), its standard error to this script's. SIGINT (Ctrl-C)
-# or SIGTERM stops the team: SIGINT to every player, up to 5 s for them to
+# 11 the field players), its standard error to this script's. The coach runs
+# in run/coach/, whose coach.conf gets the online-coach port (its other lines
+# are kept); its output goes to run/coach.out. A coach that cannot connect
+# ends on its own; the players go on. SIGINT (Ctrl-C) or SIGTERM stops the
+# team: SIGINT to every player and the coach, up to 5 s for the players to
 # leave the field, then SIGKILL for what is left.
 #
 # Environment: KIV_BUILD_DIR the build folder (default build/); KIV_PLAYER a
-# kiv-player to run instead of building one; KIV_RUN_DIR the players' working
-# folder; FORMATION_DIR, BEHAVIOR_DIR and LEARNING_DIR replace the team's data folders.
+# kiv-player to run instead of building one; KIV_COACH a coach to run (default:
+# the one built, or the coach next to KIV_PLAYER); KIV_RUN_DIR the players'
+# working folder; FORMATION_DIR, BEHAVIOR_DIR and LEARNING_DIR replace the
+# team's data folders.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 host=localhost
 port=6000
+coach_port=
 team=Velmora
 formation=default.xml
 
 usage() {
-  echo "usage: $0 [-h host] [-p port] [-t team]" >&2
+  echo "usage: $0 [-h host] [-p port] [-P coach-port] [-t team]" >&2
   exit 1
 }
 
-while getopts ":h:p:t:" opt; do
+while getopts ":h:p:P:t:" opt; do
   case $opt in
     h) host=$OPTARG ;;
     p) port=$OPTARG ;;
+    P) coach_port=$OPTARG ;;
     t) team=$OPTARG ;;
     *) usage ;;
   esac
 done
 shift $((OPTIND - 1))
 [ $# -eq 0 ] || usage
+[[ $port =~ ^[0-9]+$ ]] || usage
+[ -n "$coach_port" ] || coach_port=$((10#$port + 2))
+[[ $coach_port =~ ^[0-9]+$ ]] || usage
 
 player=${KIV_PLAYER:-}
 if [ -z "$player" ]; then
@@ -44,10 +56,12 @@ if [ -z "$player" ]; then
   if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKIV_BUILD_TESTS=OFF -DKIV_BUILD_BENCH=OFF
   fi
-  cmake --build "$build" -j "$(nproc)" --target kiv-player learning-data
+  cmake --build "$build" -j "$(nproc)" --target kiv-player learning-data coach
   player=$build/kiv-player
 fi
 player=$(cd "$(dirname "$player")" && pwd)/$(basename "$player")
+coach=${KIV_COACH:-$(dirname "$player")/coach}
+[ ! -e "$coach" ] || coach=$(cd "$(dirname "$coach")" && pwd)/$(basename "$coach")
 
 # The learned-dribbling files: installed ones in data/learning, else the build's.
 if [ -z "${LEARNING_DIR:-}" ]; then
@@ -76,6 +90,42 @@ start_player() {
   (
     trap - INT
     exec "$player" -h "$host" -p "$port" -t "$team" -f "$formation" "$@" > "$run_dir/player-$number.out"
+  ) &
+  pids+=($!)
+}
+
+# The online coach, last: once the eleven players have entered the field (at
+# most 10 s), in its own folder with the online-coach port in its coach.conf.
+start_coach() {
+  local number entered
+  for _ in $(seq 100); do
+    entered=0
+    for number in $(seq 11); do
+      if grep -q "<< Effectors::connect: <-- (init " "$run_dir/player-$number.out" 2>/dev/null; then
+        entered=$((entered + 1))
+      fi
+    done
+    [ "$entered" -lt 11 ] || break
+    [ -n "$(running_players)" ] || return 0
+    sleep 0.1
+  done
+  if [ ! -x "$coach" ]; then
+    echo "$0: no coach program at $coach; the team plays without its coach"
+    return 0
+  fi
+  local folder=$run_dir/coach
+  mkdir -p "$folder"
+  {
+    if [ -f "$folder/coach.conf" ]; then
+      grep -Ev '^[[:space:]]*olcoach_port([[:space:]:]|$)' "$folder/coach.conf" || true
+    fi
+    echo "olcoach_port $coach_port"
+  } > "$folder/coach.conf.new"
+  mv "$folder/coach.conf.new" "$folder/coach.conf"
+  (
+    trap - INT
+    cd "$folder"
+    exec "$coach" -team "$team" -host "$host" > "$run_dir/coach.out" 2>&1
   ) &
   pids+=($!)
 }
@@ -122,5 +172,6 @@ done
 for number in $(seq 2 11); do
   start_player "$number"
 done
+start_coach
 
 wait || true
