@@ -12,21 +12,28 @@
 #include <vector>
 
 // Players of the team under test as kiv-player processes on a copy of the
-// shipped data, connected to a MatchServer in synchronous mode with full state.
+// shipped data, connected to a MatchServer in synchronous mode with full state;
+// the team's online coach, when started, on a server of its own.
 class MatchTeam {
 public:
   MatchTeam();
   ~MatchTeam();
 
   // Starts one player ("-g" for the goalie, then any further arguments, such as
-  // "-b" with a behaviour file of `data`); returns its process.
-  ProcessRunner& start(bool goalie, std::vector<std::string> const& moreArguments = {});
+  // "-b" with a behaviour file of `data`) on a formation file; returns its process.
+  ProcessRunner& start(bool goalie, std::vector<std::string> const& moreArguments = {},
+                       std::string const& formation = "default.xml");
+  // Starts the coach program in a folder of its own, its coach.conf naming coachServer's port.
+  ProcessRunner& startCoach(std::vector<std::string> const& options = {});
 
   FakeServer server;
   MatchServer match{server};
   ShippedTeamData data;
   TempDir work;
   std::vector<std::unique_ptr<ProcessRunner>> players;
+  FakeServer coachServer;
+  TempDir coachWork;
+  std::unique_ptr<ProcessRunner> coach;
 };
 
 // The seat of a player by its init: the goalie is number 1, the others get

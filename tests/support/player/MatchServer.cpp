@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -34,6 +35,24 @@ bool sameAddress(sockaddr_in const& a, sockaddr_in const& b) {
 std::string refereeText(int time, std::string const& text, char side) {
   return "(hear " + std::to_string(time) + " referee " + sidedText(text, side) + ")";
 }
+
+std::string const TEAM = "Velmora";
+std::string const OPPONENTS = "Opp";
+
+// The recorded parameters of a synchronous server for the online coach.
+std::vector<std::string> const& coachParameters() {
+  static std::vector<std::string> const parameters = [] {
+    std::vector<std::string> messages;
+    for (std::string const& message : FixtureFile::read(fixturePath("synch/coach.txt")).fromServer()) {
+      if (message.rfind("(server_param", 0) == 0 || message.rfind("(player_", 0) == 0) messages.push_back(message);
+    }
+    return messages;
+  }();
+  return parameters;
+}
+
+std::string const SAY_HEAD = "(say (freeform \"";
+std::string const SAY_TAIL = "\"))";
 
 }  // namespace
 
@@ -109,6 +128,22 @@ std::string fullStateText(FieldState const& state, char side, int time, CommandC
   return text.str();
 }
 
+std::string seeGlobalText(FieldState const& state, char side, int time) {
+  std::ostringstream text;
+  Point const ball = serverPoint(state.ball, side);
+  Point const ballVel = serverPoint(state.ballVel, side);
+  text << "(see_global " << time << " ((g r) 52.5 0) ((g l) -52.5 0) ((b) " << ball.x << " " << ball.y << " "
+       << ballVel.x << " " << ballVel.y << ")";
+  for (PlacedPlayer const& p : state.players) {
+    Point const pos = serverPoint(p.pos, side);
+    Point const vel = serverPoint(p.vel, side);
+    text << " ((p \"" << (p.ownTeam ? TEAM : OPPONENTS) << "\" " << p.number << (p.goalie ? " goalie" : "") << ") "
+         << pos.x << " " << pos.y << " " << vel.x << " " << vel.y << " " << serverDirection(p.bodyDir, side) << " 0)";
+  }
+  text << ")";
+  return text.str();
+}
+
 std::vector<std::string> const& serverParameters() {
   static std::vector<std::string> const parameters = [] {
     std::vector<std::string> messages;
@@ -148,8 +183,8 @@ bool MatchServer::take(FakeServer::Datagram const& datagram) {
       send(client, "(ok synch_see)");
     } else if (text == "(bye)") {
       client.bye = true;
-    } else if (cycleIndex_ >= 0) {
-      client.cycles[cycleIndex_].push_back(text);
+    } else if (!client.cycles.empty()) {  // a client admitted after the first cycle has fewer
+      client.cycles.back().push_back(text);
       client.counts.count(text);
     }
     return true;
@@ -158,11 +193,18 @@ bool MatchServer::take(FakeServer::Datagram const& datagram) {
 }
 
 testing::AssertionResult MatchServer::admit(std::size_t count, Seating const& seating, std::string const& mode,
-                                            Millis deadline) {
+                                            Millis deadline, bool keepAwake) {
   Clock::time_point const until = Clock::now() + deadline;
+  Clock::time_point nextSign = Clock::now() + Millis(1000);
   while (clients_.size() < count) {
+    if (keepAwake && Clock::now() >= nextSign) {
+      for (Client const& client : clients_) send(client, senseBodyText(0, client.counts));
+      nextSign = Clock::now() + Millis(1000);
+    }
     Millis const left = std::chrono::duration_cast<Millis>(until - Clock::now());
-    std::optional<FakeServer::Datagram> datagram = server_.next(left.count() > 0 ? left : Millis(0));
+    Millis const wait = keepAwake ? std::min(left, Millis(100)) : left;
+    std::optional<FakeServer::Datagram> datagram = server_.next(wait.count() > 0 ? wait : Millis(0));
+    if (!datagram && Clock::now() < until) continue;
     if (!datagram) {
       return testing::AssertionFailure() << "only " << clients_.size() << " of " << count
                                          << " players sent their init";
@@ -193,25 +235,88 @@ testing::AssertionResult MatchServer::awaitTimers(Millis deadline) {
   Clock::time_point nextReceipt = Clock::now() + Millis(1000);
   while (waiting() > 0) {
     if (Clock::now() >= until) return testing::AssertionFailure() << waiting() << " players never started their cycle";
-    if (Clock::now() >= nextReceipt) {
-      for (Client const& client : clients_) {
-        if (client.synchSee) send(client, "(ok synch_see)");
-      }
-      nextReceipt = Clock::now() + Millis(1000);
-    }
+    keepCyclingClientsAwake(nextReceipt);
     std::optional<FakeServer::Datagram> datagram = server_.next(Millis(100));
     if (datagram) take(*datagram);
   }
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult MatchServer::admitCoach(char side, Millis deadline) {
+  if (coachServer_ == nullptr) return testing::AssertionFailure() << "no coach server attached";
+  std::optional<FakeServer::Datagram> const init = coachServer_->waitFor(TextMatch::prefix("(init "), deadline);
+  if (!init) return testing::AssertionFailure() << "the coach sent no init";
+  coach_.address = init->sender;
+  coach_.side = side;
+  sendToCoach("(init " + std::string(1, side) + " ok)");
+  for (std::string const& parameter : coachParameters()) sendToCoach(parameter);
+  if (!coachServer_->waitFor(TextMatch::prefix("(eye on)"), deadline)) {
+    return testing::AssertionFailure() << "the coach did not switch its eye on";
+  }
+  coach_.admitted = true;
+  return testing::AssertionSuccess();
+}
+
+void MatchServer::sendToCoach(std::string const& text) {
+  coachServer_->sendRawTo(coach_.address, text + std::string(1, '\0'), FakeServer::Channel::Reply);
+}
+
+void MatchServer::takeFromCoach(std::string const& text) {
+  if (text == "(done)") {
+    coach_.done = static_cast<int>(coach_.cycles.size()) - 1;
+    return;
+  }
+  if (text == "(bye)") coach_.bye = true;
+  coach_.cycles.back().push_back(text);
+  if (text == "(team_names)") {
+    char const opponentSide = otherSide(coach_.side);
+    sendToCoach("(ok team_names (team " + std::string(1, coach_.side) + " " + TEAM + ") (team " +
+                std::string(1, opponentSide) + " " + OPPONENTS + "))");
+  }
+  bool const say = text.size() > SAY_HEAD.size() + SAY_TAIL.size() && text.rfind(SAY_HEAD, 0) == 0 &&
+                   text.compare(text.size() - SAY_TAIL.size(), SAY_TAIL.size(), SAY_TAIL) == 0;
+  if (say) coach_.says.push_back(text.substr(SAY_HEAD.size(), text.size() - SAY_HEAD.size() - SAY_TAIL.size()));
+}
+
+testing::AssertionResult MatchServer::coachCycle(int time, FieldState const& state,
+                                                 std::vector<std::string> const& refereeTexts, Millis deadline,
+                                                 std::vector<std::string>& says) {
+  coach_.cycles.emplace_back();
+  std::size_t const saidBefore = coach_.says.size();
+  for (std::string const& text : refereeTexts) sendToCoach(refereeText(time, text, coach_.side));
+  sendToCoach(seeGlobalText(state, coach_.side, time));
+  sendToCoach("(think)");
+  int const thisCycle = static_cast<int>(coach_.cycles.size()) - 1;
+  Clock::time_point const until = Clock::now() + deadline;
+  Clock::time_point nextReceipt = Clock::now() + Millis(1000);
+  while (coach_.done < thisCycle && !coach_.bye) {
+    if (Clock::now() >= until) return testing::AssertionFailure() << "the coach did not answer the think of " << time;
+    keepCyclingClientsAwake(nextReceipt);  // while the coach thinks
+    std::optional<FakeServer::Datagram> const datagram = coachServer_->next(Millis(100));
+    if (datagram && sameAddress(datagram->sender, coach_.address)) takeFromCoach(datagram->text);
+  }
+  says.assign(coach_.says.begin() + static_cast<long>(saidBefore), coach_.says.end());
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult MatchServer::cycle(int time, std::function<FieldState(Client const&)> const& state,
                                             std::vector<std::string> const& refereeTexts, Millis deadline) {
+  std::vector<std::string> says;
+  if (coach_.admitted) {
+    Client view;
+    view.side = coach_.side;
+    testing::AssertionResult const answered = coachCycle(time, state(view), refereeTexts, deadline, says);
+    if (!answered) return answered;
+  }
   ++cycleIndex_;
   for (Client& client : clients_) {
     client.cycles.emplace_back();
     if (client.bye) continue;
     for (std::string const& text : refereeTexts) send(client, refereeText(time, text, client.side));
+    std::string const coachName = client.side == 'l' ? "online_coach_left" : "online_coach_right";
+    for (std::string const& text : says) {
+      send(client, "(hear " + std::to_string(time) + " " + coachName + " (freeform \"" + text + "\"))");
+    }
     send(client, senseBodyText(time, client.counts));
     send(client, fullStateText(state(client), client.side, time, client.counts));
     send(client, "(think)");
@@ -221,15 +326,25 @@ testing::AssertionResult MatchServer::cycle(int time, std::function<FieldState(C
     return std::count_if(clients_.begin(), clients_.end(),
                          [this](Client const& c) { return !c.bye && c.done < cycleIndex_; });
   };
+  // Players that are slow to answer (a timer that starts late) must not starve the others.
+  Clock::time_point nextReceipt = Clock::now() + Millis(1000);
   while (waiting() > 0) {
-    Millis const left = std::chrono::duration_cast<Millis>(until - Clock::now());
-    std::optional<FakeServer::Datagram> datagram = server_.next(left.count() > 0 ? left : Millis(0));
-    if (!datagram) {
+    if (Clock::now() >= until) {
       return testing::AssertionFailure() << waiting() << " players did not answer the think of cycle " << time;
     }
-    take(*datagram);
+    keepCyclingClientsAwake(nextReceipt);
+    std::optional<FakeServer::Datagram> datagram = server_.next(Millis(100));
+    if (datagram) take(*datagram);
   }
   return testing::AssertionSuccess();
+}
+
+void MatchServer::keepCyclingClientsAwake(Clock::time_point& next) {
+  if (Clock::now() < next) return;
+  for (Client const& client : clients_) {
+    if (client.synchSee && !client.bye) send(client, "(ok synch_see)");
+  }
+  next = Clock::now() + Millis(1000);
 }
 
 testing::AssertionResult MatchServer::awaitBye(Millis deadline) {

@@ -68,9 +68,26 @@ std::vector<std::string> const& serverParameters();
 // state granted to both sides), then runs cycles of hear, sense_body,
 // fullstate and think, and records what every client sent between a think
 // and its done.
+//
+// With a coach's server attached, the team's online coach plays in every
+// cycle first: the referee's texts, a see_global of the same field and
+// "(think)", up to its "(done)"; every "(say (freeform \"T\"))" of that cycle
+// reaches each player as "(hear <time> online_coach_<side> (freeform \"T\"))"
+// before its sense_body. "(team_names)" is answered at once; receipts of says
+// and type changes are the test's to send (sendToCoach).
 class MatchServer {
 public:
   using Millis = std::chrono::milliseconds;
+
+  struct Coach {
+    sockaddr_in address{};
+    char side = 'l';
+    bool admitted = false;
+    std::vector<std::vector<std::string>> cycles;  // commands of each cycle (its "(done)" left out)
+    std::vector<std::string> says;                 // the texts of all its freeform says, in order
+    int done = -1;
+    bool bye = false;  // it ended, at time_over for instance
+  };
 
   struct Client {
     sockaddr_in address{};
@@ -92,8 +109,11 @@ public:
 
   // Takes `count` "(init" datagrams in arrival order and answers each from
   // the Reply socket with "(init <side> <number> <mode>)" and the parameters.
+  // With `keepAwake`, the clients already admitted get a sense_body every
+  // second meanwhile, as a server sends them (for players that stay in their
+  // start-up wait, which ends after 3 s without a message).
   testing::AssertionResult admit(std::size_t count, Seating const& seating, std::string const& mode,
-                                 Millis deadline);
+                                 Millis deadline, bool keepAwake = false);
   // Waits until every client's timer has started (its "(synch_see)", answered
   // with "(ok synch_see)"); the receipt is repeated every second to the
   // clients already running, so that none falls silent meanwhile.
@@ -107,6 +127,15 @@ public:
   // Waits until every client has sent "(bye)".
   testing::AssertionResult awaitBye(Millis deadline);
 
+  // The coach's scripted server; from now on every cycle starts with the coach.
+  void attachCoach(FakeServer& coachServer) { coachServer_ = &coachServer; }
+  // Takes the coach's "(init", answers "(init <side> ok)" and the recorded
+  // parameters of a synchronous server (synch/coach.txt: server_param,
+  // player_param, 18 player_type) and waits for its "(eye on)".
+  testing::AssertionResult admitCoach(char side, Millis deadline);
+  void sendToCoach(std::string const& text);
+  Coach const& coach() const { return coach_; }
+
   std::vector<Client>& clients() { return clients_; }
   // What admit sends after the init reply; a test may change it before.
   std::vector<std::string> parameters = serverParameters();
@@ -116,11 +145,22 @@ private:
   void send(Client const& client, std::string const& text);
   // Files one datagram under its client; false when it came from none.
   bool take(FakeServer::Datagram const& datagram);
+  // The coach's part of a cycle; the texts it said go to `says`.
+  testing::AssertionResult coachCycle(int time, FieldState const& state, std::vector<std::string> const& refereeTexts,
+                                      Millis deadline, std::vector<std::string>& says);
+  void takeFromCoach(std::string const& text);
+  // A player whose timer runs ends after 3 s without a message: while others
+  // keep the server waiting, it hears the receipt of its synch_see every second.
+  void keepCyclingClientsAwake(std::chrono::steady_clock::time_point& next);
 
   FakeServer& server_;
   std::vector<Client> clients_;
   int cycleIndex_ = -1;
+  FakeServer* coachServer_ = nullptr;
+  Coach coach_;
 };
 
+// The global view the online coach on `side` gets of `state` (server frame and directions).
+std::string seeGlobalText(FieldState const& state, char side, int time);
 
 #endif
