@@ -148,8 +148,14 @@ TEST_F(CoachSayTest, PenaltyKickerWhenTheGoalieLooksAway) {
   struct Case {
     double neck;
     int kind;
-  } const cases[] = {{30, Layout::PENALTY_KICKER}, {15, -1},  {-20, -1}, {340, -1}, {330, Layout::PENALTY_KICKER},
-                     {-330, Layout::PENALTY_KICKER}, {30 + 360.0 * 1e12, Layout::PENALTY_KICKER}, {180, Layout::PENALTY_KICKER}};
+  } const cases[] = {{30, Layout::PENALTY_KICKER},
+                     {15, -1},
+                     {-20, -1},
+                     {340, -1},
+                     {330, Layout::PENALTY_KICKER},
+                     {-330, Layout::PENALTY_KICKER},
+                     {30 + 360.0 * 1e12, Layout::PENALTY_KICKER},  // whole turns away, however many
+                     {180, Layout::PENALTY_KICKER}};
   for (Case const& c : cases) {
     newest().players.front().neckDirection = c.neck;
     EXPECT_EQ(sayNow(), c.kind) << c.neck;
@@ -214,7 +220,8 @@ TEST_F(CoachSayTest, FormationMessageOnceTheTeamIsSeen) {
   coach->sensors.seeGlobalReceived = true;
   Situation const whole = newest();
   newest().players.erase(std::next(newest().players.begin(), 10));  // own number 11
-  EXPECT_EQ(stderrOf([&] { coach->sayFormation(); }), "Situation::playerWithId --> No player with id = 22 in situation!\n");
+  EXPECT_EQ(stderrOf([&] { coach->sayFormation(); }),
+            "Situation::playerWithId --> No player with id = 22 in situation!\n");
   EXPECT_EQ(coach->sayQueue.size(), 1u);
 
   newest() = whole;

@@ -119,7 +119,8 @@ TEST_F(SubstitutionTest, EqualTypesKeepTheFirstAssignmentWithGainOne) {
                      "Formationgain: 1.000000\n"),
             std::string::npos)
       << out;
-  std::regex const change("Change Player ([0-9]+) to Type ([0-9]+)\tZeit\t2[0-9]\\.[0-9]{9}\tTestdurchlaeufe\t([0-9]+)");
+  std::regex const change(
+      "Change Player ([0-9]+) to Type ([0-9]+)\tZeit\t2[0-9]\\.[0-9]{9}\tTestdurchlaeufe\t([0-9]+)");
   std::vector<std::string> const tail(lines.end() - 10, lines.end());
   std::set<int> types;
   auto queued = coach->substitutionQueue.begin();

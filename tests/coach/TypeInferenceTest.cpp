@@ -55,7 +55,8 @@ protected:
 };
 
 TEST_F(TypeInferenceTest, SubstitutedOpponentGetsTheTypeOfItsDecayOnce) {
-  EXPECT_EQ(feed("(change_player_type 4)"), "PlayerTypes::parseSubstituteMessage --> Opponent changed type of player 4\n");
+  EXPECT_EQ(feed("(change_player_type 4)"),
+            "PlayerTypes::parseSubstituteMessage --> Opponent changed type of player 4\n");
   EXPECT_FALSE(globalPlayerTypes.thePlayerTypeKnownMap[14]);
   // Before play_on nothing is inferred, however the player moves.
   EXPECT_EQ(feed(viewWithOpponentFour(10, 0.0, 0.0)), "");

@@ -45,7 +45,8 @@ std::vector<int> processesIn(std::string const& folder) {
 }
 
 // The script with its players on `server` and its coach on `coachServer`.
-std::unique_ptr<ProcessRunner> startScript(TempDir const& run, FakeServer const& server, FakeServer const& coachServer) {
+std::unique_ptr<ProcessRunner> startScript(TempDir const& run, FakeServer const& server,
+                                           FakeServer const& coachServer) {
   return std::make_unique<ProcessRunner>(
       SCRIPT,
       std::vector<std::string>{"-h", "127.0.0.1", "-p", std::to_string(server.port()), "-P",
