@@ -109,7 +109,7 @@ start_coach() {
     [ -n "$(running_players)" ] || return 0
     sleep 0.1
   done
-  if [ ! -x "$coach" ]; then
+  if [ ! -f "$coach" ] || [ ! -x "$coach" ]; then
     echo "$0: no coach program at $coach; the team plays without its coach"
     return 0
   fi
