@@ -15,9 +15,21 @@ public:
   void deliberatorAnalyze(Situation const& situation) override;
   void executorAnalyze(Situation const& situation) override;
 
+  // Offensivity, defensivity and danger levels and the two goal-chance flags.
+  void calculateSituationClassification(Situation const& situation);
   // The tackle chances of the own player and of the opponent at the ball, and the
   // best of 36 tackle directions tried on copies of the situation.
   void calculateTackleData(Situation const& situation);
+  // The opponent nearest to the ball and where it stands in the way.
+  void calculateObstruction(Situation const& situation);
+  // "OffsideX" and "ProgressiveOffsideX".
+  void calculateProgressiveOffside(Situation const& situation);
+  // Whether a striker falls back while the ball stays deep in the own half.
+  void calculateDangerPositioningStriker(Situation const& situation);
+  // The forward that starts a break-through run (called for forwards only).
+  void calculateBreakThroughActivationForward(Situation const& situation);
+  // Own defenders minus the opponents' attackers in the defensive zone.
+  void calculateMinorityMajorityDefense(Situation const& situation);
 
   // Success probability of a tackle by the player on the ball at `ball`, with the
   // player's front along `reference` (degrees); 0 while its own tackle still holds it
@@ -29,6 +41,26 @@ public:
   // it ends, otherwise the opponents' steps to it; below: 0 into or close by the own
   // goal, otherwise the distance it gains from the goal mouth.
   double tackleDirectionValue(Situation& trial, Vector const& start, double myX) const;
+
+  // Ascending signed x.
+  struct AbsolutX {
+    bool operator()(Player const& a, Player const& b) const;
+  };
+
+  // The striker counters back to program start (tests only).
+  static void resetStrikerCounters();
+
+  // The own team had the ball while the own player stood beyond the offside line.
+  bool teamInPossession;
+
+  // Striker-rule counters shared by every instance.
+  static int deepCycles;
+  static int bandCycles;
+  static int totalCycles;
+
+private:
+  int ourInterceptSteps() const;
+  int opponentInterceptSteps() const;
 };
 
 #endif
