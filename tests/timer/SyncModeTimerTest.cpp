@@ -19,27 +19,6 @@ namespace {
 using Channel = FakeServer::Channel;
 using Millis = std::chrono::milliseconds;
 
-
-// The server's datagrams of the synchronous recording after the init reply, up
-// to the first "(think)" after the referee's time_over.
-std::vector<std::string> synchSessionUntilTimeOver() {
-  std::vector<std::string> const recorded = FixtureFile::read(fixturePath("synch/player-field.txt")).fromServer();
-  std::vector<std::string> session;
-  bool timeOver = false;
-  for (std::size_t i = 1; i < recorded.size(); ++i) {
-    session.push_back(recorded[i]);
-    if (recorded[i] == "(hear 300 referee time_over)") timeOver = true;
-    if (timeOver && recorded[i] == "(think)") break;
-  }
-  return session;
-}
-
-std::size_t countOf(std::vector<std::string> const& texts, std::string const& text) {
-  std::size_t count = 0;
-  for (std::string const& t : texts) count += t == text ? 1 : 0;
-  return count;
-}
-
 TEST(SyncModeTimer, PlaysTheRecordedSessionAnsweringEveryThinkOnce) {
   FakeServer server;
   TimerRig rig(server);

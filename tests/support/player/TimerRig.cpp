@@ -44,6 +44,24 @@ std::vector<std::string> recordedParameters(std::string const& fixture) {
   return messages;
 }
 
+std::vector<std::string> synchSessionUntilTimeOver() {
+  std::vector<std::string> const recorded = FixtureFile::read(fixturePath("synch/player-field.txt")).fromServer();
+  std::vector<std::string> session;
+  bool timeOver = false;
+  for (std::size_t i = 1; i < recorded.size(); ++i) {
+    session.push_back(recorded[i]);
+    if (recorded[i] == "(hear 300 referee time_over)") timeOver = true;
+    if (timeOver && recorded[i] == "(think)") break;
+  }
+  return session;
+}
+
+std::size_t countOf(std::vector<std::string> const& texts, std::string const& text) {
+  std::size_t count = 0;
+  for (std::string const& t : texts) count += t == text ? 1 : 0;
+  return count;
+}
+
 std::string TimerRig::probeOptions() {
   return "<basic-option name=\"dash\" type=\"timerProbeDash\" say-strategy=\"BALL\">"
          "<neck-control behavior=\"TO_BALL\"/></basic-option>";

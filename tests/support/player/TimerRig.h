@@ -70,6 +70,13 @@ private:
 // The start-up messages (server_param, player_param, player_type) of a recording.
 std::vector<std::string> recordedParameters(std::string const& fixture);
 
+// The server's datagrams of the synchronous recording (synch/player-field.txt) after
+// the init reply, up to the first "(think)" after the referee's time_over.
+std::vector<std::string> synchSessionUntilTimeOver();
+
+// How often the text occurs.
+std::size_t countOf(std::vector<std::string> const& texts, std::string const& text);
+
 // The commands of one cycle: at most one body command, first; at most one each
 // of turn_neck, change_view, say, pointto and attentionto; nothing else; every
 // say text 10 characters of the say alphabet.
