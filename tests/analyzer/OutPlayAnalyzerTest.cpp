@@ -328,6 +328,30 @@ TEST_F(OutPlayAnalyzerTest, FreeSpaceChanceNeverBelowZero) {
   EXPECT_EQ(pool.FreeSpaceDribbleActivation + pool.FreeSpaceLayOnActivation, 1.0);
 }
 
+TEST_F(OutPlayAnalyzerTest, FreeSpaceResultsStayFiniteAroundTheGoalie) {
+  // Goalies all around me, at the distances where a boundary line turns vertical
+  // (3.2 m at 45 degrees) and beside the goal line (my x = 52).
+  std::vector<Vector> const places = {Vector(36.0, -10.0), Vector(40.0, 25.0), Vector(52.0, 25.0), Vector(48.0, 0.0)};
+  for (Vector const& place : places) {
+    for (double dist : {0.5, 3.2, 4.9}) {
+      for (int dir = 0; dir < 360; dir += 15) {
+        Vector const goalie = place + Vector(dist, static_cast<double>(dir), Vector::POLAR, Vector::DEGREES);
+        if (std::fabs(goalie.x) > 52.5 || std::fabs(goalie.y) > 34.0) continue;
+        SCOPED_TRACE(testing::Message() << "me " << place.x << "," << place.y << " goalie at " << dist << " m, "
+                                        << dir << " deg");
+        analyzer->deliberatorAnalyze(scene(place, 0.0, place + Vector(0.3, 0.0), {goalieAt(goalie)}));
+        ASSERT_TRUE(analyzer->checkFreeSpace);
+        EXPECT_EQ(pool.FreeSpaceDribbleActivation + pool.FreeSpaceLayOnActivation, 1.0);
+        Vector const result =
+            pool.FreeSpaceDribbleActivation == 1.0 ? pool.FreeSpaceDribbleDir : pool.FreeSpaceLayOnTarget;
+        EXPECT_TRUE(std::isfinite(result.x) && std::isfinite(result.y) && result.isDefined());
+        EXPECT_TRUE(std::isfinite(pool.FreeSpaceLayOnEndVel));
+        EXPECT_TRUE(pool.FreeSpaceProb >= 0.0 && pool.FreeSpaceProb <= 1.0);
+      }
+    }
+  }
+}
+
 TEST_F(OutPlayAnalyzerTest, FreeSpaceLayOnBesideTheGoalieWithItsEndSpeed) {
   Situation s = scene(Vector(36.0, -10.0), 0.0, Vector(36.3, -10.0), {goalieAt(Vector(36.0, -5.2))});
   analyzer->deliberatorAnalyze(s);
