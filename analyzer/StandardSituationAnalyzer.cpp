@@ -170,11 +170,16 @@ void StandardSituationAnalyzer::calculateIndirectFreeKickOffensive(Situation con
   if (isOneOf(mode, {BACK_PASS_L, BACK_PASS_R})) indirectFreeKickCycles = 0;
   if (isOneOf(mode, {INDIRECT_FREE_KICK_L, INDIRECT_FREE_KICK_R})) {
     Player const& goalie = situation.goalie(OPPONENT_TEAM);
+    Vector const& upperPost = Field::theFlagPositions[17];
+    Vector const& lowerPost = Field::theFlagPositions[18];
     for (Player const& p : situation.players) {
       if (indirectFreeKickChance) break;
       if (!isTeammate(p.id)) continue;
-      if (ScoreGoalAnalyzer::calculateScoreGoalProb(p.pos, goalie, Field::theFlagPositions[17],
-                                                    Field::theFlagPositions[18], 20) > INDIRECT_FREE_KICK_GOAL_CHANCE)
+      // The best goal-hit chance bounds the scoring chance: no goalie model below it.
+      if (!(ScoreGoalAnalyzer::bestHitGoalProb(p.pos, upperPost, lowerPost, 20) > INDIRECT_FREE_KICK_GOAL_CHANCE))
+        continue;
+      if (ScoreGoalAnalyzer::calculateScoreGoalProb(p.pos, goalie, upperPost, lowerPost, 20) >
+          INDIRECT_FREE_KICK_GOAL_CHANCE)
         indirectFreeKickChance = true;
     }
     ++indirectFreeKickCycles;
