@@ -320,8 +320,8 @@ std::vector<AnalyzerTemplate const*> slotsOf(AnalyzerManager const& m) {
           m.theStandardSituationAnalyzer, m.theViewDataAnalyzer};
 }
 
-// The analyzers whose passes compute and publish results; all others are placeholders.
-// The penalty striker computes only in the shoot-out modes, so it stays silent here.
+// The analyzers whose passes compute and publish results here. The penalty striker
+// computes only in the shoot-out modes, so it stays silent here.
 bool publishesResults(int id) {
   switch (id) {
     case AnalyzerId::ASSIST:
@@ -335,8 +335,11 @@ bool publishesResults(int id) {
     case AnalyzerId::INTERCEPT:
     case AnalyzerId::LEADING_PASS:
     case AnalyzerId::MARK:
+    case AnalyzerId::OUTPLAY:
     case AnalyzerId::PENALTY_GOALIE:
     case AnalyzerId::SCORE_GOAL:
+    case AnalyzerId::STANDARD_SITUATION:
+    case AnalyzerId::VIEW_DATA:
       return true;
     default:
       return false;
@@ -473,7 +476,17 @@ TEST_F(RealAnalyzerPassTest, PassesPublishOnlyTheAnalyzersOwnResults) {
   auto const dribble = [](AnalyzerPool const& p) {
     return resultRange(p, p.DribbleSafety, p.BackwardsDribbleActivation);
   };
-  auto const tackle = [](AnalyzerPool const& p) { return resultRange(p, p.MyTackleProb, p.TackleUtility); };
+  // Classification, tackling, obstruction, lines and the defence count.
+  auto const gamePlay = [](AnalyzerPool const& p) {
+    return resultRange(p, p.OffensivityLevel, p.MinorityMajorityDefense);
+  };
+  auto const outPlay = [](AnalyzerPool const& p) { return resultRange(p, p.OutPlayDribblePath, p.LayOnSideTarget); };
+  auto const standardSituation = [](AnalyzerPool const& p) {
+    return resultRange(p, p.FreeKickExecutor, p.PassActivationForIndirectFreeKick);
+  };
+  auto const viewData = [](AnalyzerPool const& p) {
+    return resultRange(p, p.OpponentGoalLastSeen, p.PositionSeenHistory);
+  };
   auto const assist = [](AnalyzerPool const& p) { return resultRange(p, p.AssistReceiver, p.AssistUtility); };
   auto const directPass = [](AnalyzerPool const& p) {
     return resultRange(p, p.DirectPassReceiver, p.DirectPassUtility);
@@ -494,8 +507,18 @@ TEST_F(RealAnalyzerPassTest, PassesPublishOnlyTheAnalyzersOwnResults) {
        [](AnalyzerPool const& p) { return p.ClearBallTarget.isDefined() && p.ClearBallSafety > 0.0; }},
       {AnalyzerId::DRIBBLE, FORWARD, Vector(-2.5, 0.0), PLAY_ON, dribble,
        [](AnalyzerPool const& p) { return p.DribbleSafety > 0.0 && p.BackwardsDribbleActivation == 1.0; }},
-      {AnalyzerId::GAMEPLAY, FORWARD, Vector(-2.5, 0.0), PLAY_ON, tackle,
-       [](AnalyzerPool const& p) { return p.MyTackleProb > 0.9 && p.TackleUtility == p.MyTackleProb; }},
+      {AnalyzerId::GAMEPLAY, FORWARD, Vector(-2.5, 0.0), PLAY_ON, gamePlay,
+       [](AnalyzerPool const& p) {
+         return p.MyTackleProb > 0.9 && p.TackleUtility == p.MyTackleProb && p.ObstructionOpponent == OPP &&
+                p.OffsideX == 0.0 && p.BreakThroughForward == FORWARD;
+       }},
+      // The ball at the feet with room ahead: a way past the opponents.
+      {AnalyzerId::OUTPLAY, OFF_MIDFIELD, Vector(-2.5, 0.0), PLAY_ON, outPlay,
+       [](AnalyzerPool const& p) { return p.OutPlayActivation == 1.0; }},
+      {AnalyzerId::STANDARD_SITUATION, FORWARD, Vector(-2.5, 0.0), PLAY_ON, standardSituation,
+       [](AnalyzerPool const& p) { return p.KickOffExecutor == FORWARD || p.KickOffExecutor == MATE; }},
+      {AnalyzerId::VIEW_DATA, FORWARD, Vector(-2.5, 0.0), PLAY_ON, viewData,
+       [](AnalyzerPool const& p) { return p.MyPositionHistory.front() == Vector(-2.5, 0.0); }},
       // With the ball at the feet short of x = 30: the assist search finds nothing.
       {AnalyzerId::ASSIST, FORWARD, Vector(-2.5, 0.0), PLAY_ON, assist,
        [](AnalyzerPool const& p) { return p.AssistTarget == Vector(0.0, 0.0) && p.AssistEndVel == 0.6; }},
