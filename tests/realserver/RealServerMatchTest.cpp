@@ -47,6 +47,8 @@ std::vector<ExpectedKind> const& expectedKinds() {
       {lost + "(kick N N) )",
        "the seen ball lay a few centimetres inside the kickable area, the true one just outside: the server refused"},
       {lost + "(catch N) )", "the server carried out no catch (a failed catch is not counted)"},
+      {"EE: player(N) function(updateWithAction) : Catch was not successfull!",
+       "the same refused catch seen by the goalie's own model: the ball the server had left the catchable area"},
       {"EE: player(N) function(catchBall) : Goalie is not in Penalty-Area! Goalie pos = cartesian: (N, N) polar: "
        "(N, N°)",
        "the goalie's own position, seen near its goal with few landmarks, is off by up to 3 m: the catch at a ball "
