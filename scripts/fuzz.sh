@@ -79,14 +79,14 @@ for name in "${targets[@]}"; do
   log=$logs/$name.log
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  cov=$( (grep -o 'cov: [0-9]*' "$log" || true) | tail -1 | cut -d' ' -f2)
-  ft=$( (grep -o 'ft: [0-9]*' "$log" || true) | tail -1 | cut -d' ' -f2)
+  cov=$( (grep -a -o 'cov: [0-9]*' "$log" || true) | tail -1 | cut -d' ' -f2)
+  ft=$( (grep -a -o 'ft: [0-9]*' "$log" || true) | tail -1 | cut -d' ' -f2)
   faults=$(find "$build/artifacts" -name "$name-*" | wc -l)
   status=$(cat "$logs/$name.status" 2>/dev/null || echo 1)
   note=$faults
   if [ "$faults" -gt 0 ] || [ "$status" -ne 0 ]; then
     failed=1
-    note="$faults (exit $status) $(find "$build/artifacts" -name "$name-*" -printf '%f ' ; grep -m1 -o 'ERROR: [A-Za-z]*: [^ ]*.*' "$log" || true)"
+    note="$faults (exit $status) $(find "$build/artifacts" -name "$name-*" -printf '%f ' ; grep -a -m1 -o 'ERROR: [A-Za-z]*: [^ ]*.*' "$log" || true)"
   fi
   printf '%-16s %12s %10s %8s %8s  %s\n' "$name" "${runs:--}" "${speed:--}" "${cov:--}" "${ft:--}" "$note"
 done
