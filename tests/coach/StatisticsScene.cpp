@@ -6,12 +6,14 @@
 #include "coach/PlayerTypes.h"
 #include "coach/Sectors.h"
 #include "coach/SituationClassificationLocal.h"
+#include "coach/TeamStatistics.h"
 
 void resetStatisticsMemory() {
   Sectors::resetMemoryForTests();
   SituationClassificationLocal::resetMemoryForTests();
   PassDirection::resetMemoryForTests();
   PlayerStatistics::resetMemoryForTests();
+  TeamStatistics::resetMemoryForTests();
 }
 
 void CoachStatisticsTest::SetUp() {
