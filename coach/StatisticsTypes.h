@@ -38,6 +38,10 @@ enum PLAYER_STATISTICS_FUNCTION_PARAMETER : int {
   DRIBBLE = 5
 };
 
+// Where the statistics report goes: 0 the standard output, 2 the report file;
+// any other target runs the statistics and writes nothing.
+enum PRINT_STATISTICS : int { PRINT_TO_STDOUT = 0, PRINT_TO_FILE = 2 };
+
 // Sector numbers: 1..160 name a sector; NO_SECTOR is a point outside the grid
 // (and no pass start or end), NO_WALK_SECTOR no start or end of a run or
 // dribble and no sector yet.

@@ -4,6 +4,7 @@
 #include "coach/PassDirection.h"
 #include "coach/PlayerStatistics.h"
 #include "coach/PlayerTypes.h"
+#include "coach/PrintStatistics.h"
 #include "coach/Sectors.h"
 #include "coach/SituationClassificationLocal.h"
 #include "coach/TeamStatistics.h"
@@ -14,6 +15,7 @@ void resetStatisticsMemory() {
   PassDirection::resetMemoryForTests();
   PlayerStatistics::resetMemoryForTests();
   TeamStatistics::resetMemoryForTests();
+  PrintStatistics::resetMemoryForTests();
 }
 
 void CoachStatisticsTest::SetUp() {
