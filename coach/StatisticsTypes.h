@@ -42,6 +42,32 @@ enum PLAYER_STATISTICS_FUNCTION_PARAMETER : int {
 // any other target runs the statistics and writes nothing.
 enum PRINT_STATISTICS : int { PRINT_TO_STDOUT = 0, PRINT_TO_FILE = 2 };
 
+// The role of an opponent field player in the formation analysis; 0 no role.
+// Left and right as the opponents see them (negative y is their left).
+enum ROLE_TYPE_OPPONENT : int {
+  NO_ROLE_OPPONENT = 0,
+  STRIKER_LEFT = 1,
+  STRIKER_LEFT_MIDDLE = 2,
+  STRIKER_CENTER = 3,
+  STRIKER_RIGHT_MIDDLE = 4,
+  STRIKER_RIGHT = 5,
+  OFFENSIVE_MIDFIELDER_LEFT = 6,
+  OFFENSIVE_MIDFIELDER_LEFT_MIDDLE = 7,
+  OFFENSIVE_MIDFIELDER_CENTER = 8,
+  OFFENSIVE_MIDFIELDER_RIGHT_MIDDLE = 9,
+  OFFENSIVE_MIDFIELDER_RIGHT = 10,
+  DEFENSIVE_MIDFIELDER_LEFT = 11,
+  DEFENSIVE_MIDFIELDER_LEFT_MIDDLE = 12,
+  DEFENSIVE_MIDFIELDER_CENTER = 13,
+  DEFENSIVE_MIDFIELDER_RIGHT_MIDDLE = 14,
+  DEFENSIVE_MIDFIELDER_RIGHT = 15,
+  DEFENDER_LEFT = 16,
+  DEFENDER_LEFT_MIDDLE = 17,
+  DEFENDER_CENTER = 18,
+  DEFENDER_RIGHT_MIDDLE = 19,
+  DEFENDER_RIGHT = 20
+};
+
 // Sector numbers: 1..160 name a sector; NO_SECTOR is a point outside the grid
 // (and no pass start or end), NO_WALK_SECTOR no start or end of a run or
 // dribble and no sector yet.
