@@ -12,6 +12,10 @@ void BenchScene::prepareModel() {
   static bool done = false;
   if (done) return;
   done = true;
+  resetModel();
+}
+
+void BenchScene::resetModel() {
   Configuration* conf = Configuration::instance();
   conf->setDefaultServerParameters();
   conf->playingSide = 0;

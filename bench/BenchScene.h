@@ -13,6 +13,10 @@ class BenchScene {
   // Server defaults, the own side left, the field, the ball and player tables; once.
   static void prepareModel();
 
+  // The same setup on every call, for a benchmark that must not see what an
+  // earlier one changed (player types, server parameters).
+  static void resetModel();
+
   // 22 players spread over the field between the x bounds (seeded, so every run
   // sees the same field); the own player placed by the caller, everybody seen in
   // cycle 100, at rest and with full stamina.

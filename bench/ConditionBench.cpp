@@ -5,13 +5,10 @@
 #include "behavior/Condition.h"
 #include "behavior/ConditionFactory.h"
 #include "bench/BenchFormation.h"
+#include "bench/BenchScene.h"
 #include "formation/VectorTarget.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
-#include "player/Math.h"
-#include "player/TableData.h"
-#include "worldmodel/Field.h"
-#include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
 
 #include <benchmark/benchmark.h>
@@ -26,16 +23,9 @@ PLAYER_ID const kGoalie = TEAMMATE_1;
 PLAYER_ID const kFieldPlayer = static_cast<PLAYER_ID>(18);
 
 void prepareModel(PLAYER_ID me) {
-  Configuration* conf = Configuration::instance();
-  conf->setDefaultServerParameters();
-  conf->playingSide = 0;
-  conf->maxPlayerCount = 22;
-  conf->myId = me;
+  BenchScene::resetModel();
+  Configuration::instance()->myId = me;
   Log::instance()->playerNumber = me - 11;
-  Math::instance();
-  Field::init();
-  TableData::initTables();
-  PlayerTypes::instance()->init();
 }
 
 // 22 players spread over the field, everybody seen in cycle 100; the own player

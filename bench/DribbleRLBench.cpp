@@ -1,13 +1,11 @@
 #include "plugins/actlets/DribbleRLOption.h"
 
 #include "BenchFormation.h"
+#include "BenchScene.h"
 #include "analyzer/AnalyzerPool.h"
 #include "behavior/Neck.h"
 #include "player/Configuration.h"
-#include "player/Math.h"
-#include "player/TableData.h"
 #include "plugins/learning/RLInterface.h"
-#include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/WorldModel.h"
@@ -33,15 +31,8 @@ void prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  Configuration* conf = Configuration::instance();
-  conf->setDefaultServerParameters();
-  conf->playingSide = 0;
-  conf->maxPlayerCount = 22;
-  Field::init();
-  Math::instance();
-  TableData::initTables();
+  BenchScene::resetModel();
   PlayerTypes* types = PlayerTypes::instance();
-  types->init();
   types->parsePlayerTypeMessage(kType3);
   types->typeOfSlot[kHeteroDribbler - 12] = 3;
   setenv("LEARNING_DIR", KIV_LEARNING_DATA_DIR, 1);
