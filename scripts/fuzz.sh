@@ -13,18 +13,8 @@ build=${KIV_FUZZ_BUILD_DIR:-$root/build-fuzz}
 jobs=${KIV_JOBS:-$(nproc)}
 case $seconds in ''|*[!0-9]*) echo "usage: $0 [seconds]" >&2; exit 2 ;; esac
 
-packages=(clang libclang-rt-14-dev libxerces-c-dev libboost-program-options-dev cmake)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+. "$root/scripts/lib/packages.sh"
+install_missing_packages clang libclang-rt-14-dev libxerces-c-dev libboost-program-options-dev cmake
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

@@ -6,19 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KIV_TEST_BUILD_DIR:-$root/build-test}
 jobs=${KIV_JOBS:-$(nproc)}
 
-packages=(libxerces-c-dev libboost-program-options-dev libxml2-utils cmake g++
-          googletest libgtest-dev libgmock-dev libbenchmark-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+. "$root/scripts/lib/packages.sh"
+install_missing_packages libxerces-c-dev libboost-program-options-dev libxml2-utils cmake g++ \
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON
 cmake --build "$build" -j "$jobs"
