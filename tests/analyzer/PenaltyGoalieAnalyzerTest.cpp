@@ -1,14 +1,8 @@
-#include "analyzer/AnalyzerPool.h"
 #include "analyzer/PenaltyGoalieAnalyzer.h"
-#include "player/Configuration.h"
-#include "player/Log.h"
-#include "player/Math.h"
-#include "player/TableData.h"
-#include "support/player/DefaultServerSettings.h"
 #include "support/player/ShippedFormation.h"
+#include "tests/analyzer/PenaltyTestSupport.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/Situation.h"
-#include "worldmodel/WorldModel.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +23,10 @@ bool finite(Vector const& v) { return v.isDefined() && std::isfinite(v.x) && std
 
 // Left goal (the own side and the shoot-out's side both left) unless a test says otherwise;
 // the own player is the goalie. The shared values start as a new process has them.
-class PenaltyGoalieAnalyzerTest : public ::testing::Test {
+class PenaltyGoalieAnalyzerTest : public PenaltyAnalyzerTest {
 protected:
   void SetUp() override {
-    Log::instance()->playerNumber = 1;
-    conf = Configuration::instance();
-    conf->myId = GOALIE;
-    conf->playingSide = 0;
-    conf->penaltySide = 0;
-    conf->maxPlayerCount = 22;
-    Math::instance();
-    TableData::initTables();
+    setUpAs(GOALIE);
     resetStatics();
     analyzer.reset(new PenaltyGoalieAnalyzer(pool, shippedFormation(), worldModel));
   }
@@ -51,19 +38,12 @@ protected:
     PenaltyGoalieAnalyzer::ballSideSign = 0.0;
   }
 
-  static Player player(PLAYER_ID id, Vector const& pos, bool goalie = false) {
-    confidence const sure(100, 0.0, 1.0);
-    return Player(id, pos, Vector(0.0, 0.0), 0.0, 0.0, pointToStruct(), UNDEF_PLAYER, 0, VIEW_NORMAL, VIEW_HIGH,
-                  4000.0, 1.0, 1.0, goalie, sure, sure, sure, sure, sure, sure, sure, sure, true, true);
-  }
   // The own goalie, the ball and the given opponents, in list order.
   static Situation scene(PLAY_MODE mode, Vector const& goalie, Vector const& ball,
                          std::vector<Player> const& opponents = {}) {
-    confidence const sure(100, 0.0, 1.0);
-    Situation s(100, 100, mode);
+    Situation s = withBall(mode, ball);
     s.players.push_back(player(GOALIE, goalie, true));
     for (Player const& p : opponents) s.players.push_back(p);
-    s.ball = Ball(ball, Vector(0.0, 0.0), sure, sure);
     return s;
   }
   void run(Situation const& s, Vector const& nextPass) {
@@ -84,10 +64,6 @@ protected:
     EXPECT_NEAR(actual.y, expected.y, EPS) << what << ": " << actual;
   }
 
-  DefaultServerSettings settings;
-  Configuration* conf = nullptr;
-  AnalyzerPool pool;
-  WorldModel worldModel;
   std::unique_ptr<PenaltyGoalieAnalyzer> analyzer;
 };
 

@@ -1,16 +1,10 @@
-#include "analyzer/AnalyzerPool.h"
 #include "analyzer/PenaltyStrikerAnalyzer.h"
-#include "player/Configuration.h"
-#include "player/Log.h"
-#include "player/Math.h"
-#include "player/TableData.h"
 #include "support/ErrorOutput.h"
 #include "support/FixturePath.h"
-#include "support/player/DefaultServerSettings.h"
 #include "support/player/ShippedFormation.h"
+#include "tests/analyzer/PenaltyTestSupport.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
-#include "worldmodel/WorldModel.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +30,10 @@ std::string executorLines(int id) {
 
 // The own side and the shoot-out's side left unless a test says otherwise; the
 // own player is #2. The process-wide values start as in a new process.
-class PenaltyStrikerAnalyzerTest : public ::testing::Test {
+class PenaltyStrikerAnalyzerTest : public PenaltyAnalyzerTest {
 protected:
   void SetUp() override {
-    Log::instance()->playerNumber = 2;
-    conf = Configuration::instance();
-    conf->myId = ME;
-    conf->playingSide = 0;
-    conf->penaltySide = 0;
-    conf->maxPlayerCount = 22;
-    Math::instance();
-    TableData::initTables();
+    setUpAs(ME);
     resetStatics();
     analyzer = newAnalyzer(pool);
   }
@@ -61,29 +48,20 @@ protected:
     return std::unique_ptr<PenaltyStrikerAnalyzer>(new PenaltyStrikerAnalyzer(p, shippedFormation(), worldModel));
   }
 
-  static Player player(PLAYER_ID id, Vector const& pos, bool goalie = false) {
-    confidence const sure(100, 0.0, 1.0);
-    return Player(id, pos, Vector(0.0, 0.0), 0.0, 0.0, pointToStruct(), UNDEF_PLAYER, 0, VIEW_NORMAL, VIEW_HIGH,
-                  4000.0, 1.0, 1.0, goalie, sure, sure, sure, sure, sure, sure, sure, sure, true, true);
-  }
   // The whole own team (#1 the goalie) in the centre circle, the ball on the centre mark.
   static Situation team(PLAY_MODE mode) {
-    confidence const sure(100, 0.0, 1.0);
-    Situation s(100, 100, mode);
+    Situation s = withBall(mode, Vector(0.0, 0.0));
     for (int id = TEAMMATE_1; id <= TEAMMATE_11; ++id) {
       s.players.push_back(player(static_cast<PLAYER_ID>(id), Vector(-2.0 - (id - 12) * 0.5, 3.0), id == TEAMMATE_1));
     }
-    s.ball = Ball(Vector(0.0, 0.0), Vector(0.0, 0.0), sure, sure);
     return s;
   }
   // The taker (the own player unless given), the ball and, when given, the opponents' goalie.
   static Situation kick(PLAY_MODE mode, Vector const& taker, Vector const& ball, Vector const& goalie = Vector(),
                         PLAYER_ID takerId = ME) {
-    confidence const sure(100, 0.0, 1.0);
-    Situation s(100, 100, mode);
+    Situation s = withBall(mode, ball);
     s.players.push_back(player(takerId, taker));
     if (goalie.isDefined()) s.players.push_back(player(OPPONENT_GOALIE, goalie, true));
-    s.ball = Ball(ball, Vector(0.0, 0.0), sure, sure);
     return s;
   }
   // One deliberator pass; returns what it printed.
@@ -100,10 +78,6 @@ protected:
     analyzer->dribbleChosen = false;
   }
 
-  DefaultServerSettings settings;
-  Configuration* conf = nullptr;
-  AnalyzerPool pool;
-  WorldModel worldModel;
   std::unique_ptr<PenaltyStrikerAnalyzer> analyzer;
 };
 
