@@ -1,13 +1,11 @@
+#include "bench/BenchScene.h"
 #include "player/Configuration.h"
-#include "player/TableData.h"
 #include "plugins/learning/DribbleLearnerData.h"
 #include "plugins/learning/DribbleLearningTimer.h"
 #include "plugins/learning/LearnDribblingHeteroFast.h"
 #include "plugins/learning/RLInterface.h"
 #include "vantor/ActionTileCoding.h"
 #include "vantor/State.h"
-#include "worldmodel/Field.h"
-#include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
 
 #include <benchmark/benchmark.h>
@@ -101,10 +99,7 @@ void prepareLearnerModel() {
   static bool done = false;
   if (!done) {
     done = true;
-    conf->setDefaultServerParameters();
-    Field::init();
-    TableData::initTables();
-    PlayerTypes::instance()->init();
+    BenchScene::resetModel();
   }
   conf->playingSide = 0;
   conf->myId = kLearner;

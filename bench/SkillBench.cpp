@@ -1,9 +1,7 @@
 #include "worldmodel/Skill.h"
 
+#include "bench/BenchScene.h"
 #include "player/Configuration.h"
-#include "player/TableData.h"
-#include "worldmodel/Field.h"
-#include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
 
 #include <benchmark/benchmark.h>
@@ -18,14 +16,8 @@ void prepareSkillModel() {
   static bool done = false;
   if (done) return;
   done = true;
-  Configuration* conf = Configuration::instance();
-  conf->setDefaultServerParameters();
-  conf->playingSide = 0;
-  conf->myId = kKicker;
-  conf->maxPlayerCount = 22;
-  Field::init();
-  TableData::initTables();
-  PlayerTypes::instance()->init();
+  BenchScene::resetModel();
+  Configuration::instance()->myId = kKicker;
 }
 
 // 22 players spread over the field, the own player at the centre with the ball in front.

@@ -1,9 +1,8 @@
 #include "worldmodel/WorldModel.h"
 
+#include "bench/BenchScene.h"
 #include "player/Configuration.h"
-#include "player/TableData.h"
 #include "worldmodel/Field.h"
-#include "worldmodel/PlayerTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,18 +21,13 @@ void setUpSettings() {
   if (done) return;
   done = true;
   Configuration* conf = Configuration::instance();
-  conf->setDefaultServerParameters();
+  BenchScene::resetModel();
   conf->teamName = "Velmora";
-  conf->playingSide = 0;
   conf->myId = kMe;
   conf->playerNumber = 7;
-  conf->maxPlayerCount = 22;
   conf->numberOfOwnPlayers = 11;
   conf->numberOfOpponents = 11;
   conf->worldModelHistory = 20;
-  Field::init();
-  TableData::initTables();
-  PlayerTypes::instance()->init();
 }
 
 // A world model whose newest situation is in play with 22 players spread over the
