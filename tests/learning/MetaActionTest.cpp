@@ -2,6 +2,7 @@
 
 #include "LearningTestSupport.h"
 #include "player/Log.h"
+#include "support/player/RecordedPlayerTypes.h"
 #include "worldmodel/Skill.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +58,7 @@ protected:
   }
 
   void useTypeOne() {
-    ASSERT_TRUE(types->parsePlayerTypeMessage(
-        "(player_type (id 1)(player_speed_max 1.05)(stamina_inc_max 42.1752)(player_decay 0.355444)"
-        "(inertia_moment 3.8861)(dash_power_rate 0.00647079)(player_size 0.3)(kickable_margin 0.728363)"
-        "(kick_rand 0.128363)(extra_stamina 85.5154)(effort_max 0.857938)(effort_min 0.457938))"));
+    ASSERT_TRUE(types->parsePlayerTypeMessage(kRecordedPlayerTypes[0]));
     types->typeOfSlot[ME - 12] = 1;
   }
 };

@@ -7,6 +7,7 @@
 #include "player/Configuration.h"
 #include "player/TableData.h"
 #include "support/player/DefaultServerSettings.h"
+#include "support/player/RecordedPlayerTypes.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 
@@ -184,19 +185,6 @@ StepCache referenceEstimate(Situation const& s) {
   return cache;
 }
 
-// Three recorded heterogeneous types besides the default one.
-char const* const kPlayerTypes[] = {
-    "(player_type (id 1)(player_speed_max 1.05)(stamina_inc_max 42.1752)(player_decay 0.355444)"
-    "(inertia_moment 3.8861)(dash_power_rate 0.00647079)(player_size 0.3)(kickable_margin 0.728363)"
-    "(kick_rand 0.128363)(extra_stamina 85.5154)(effort_max 0.857938)(effort_min 0.457938))",
-    "(player_type (id 2)(player_speed_max 1.05)(stamina_inc_max 49.6262)(player_decay 0.469575)"
-    "(inertia_moment 6.73937)(dash_power_rate 0.00522897)(player_size 0.3)(kickable_margin 0.74301)"
-    "(kick_rand 0.14301)(extra_stamina 55.8355)(effort_max 0.976658)(effort_min 0.576658))",
-    "(player_type (id 3)(player_speed_max 1.05)(stamina_inc_max 45.5688)(player_decay 0.307567)"
-    "(inertia_moment 2.68917)(dash_power_rate 0.0059052)(player_size 0.3)(kickable_margin 0.684113)"
-    "(kick_rand 0.0841125)(extra_stamina 73.8813)(effort_max 0.904475)(effort_min 0.504475))",
-};
-
 class EstimateStepsToBallEquivalenceTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -205,7 +193,7 @@ protected:
     conf->maxPlayerCount = 22;
     TableData::initTables();
     PlayerTypes* types = PlayerTypes::instance();
-    for (char const* message : kPlayerTypes) types->parsePlayerTypeMessage(message);
+    for (char const* message : kRecordedPlayerTypes) types->parsePlayerTypeMessage(message);
   }
 
   DefaultServerSettings settings;

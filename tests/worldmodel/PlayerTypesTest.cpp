@@ -2,6 +2,7 @@
 
 #include "player/Configuration.h"
 #include "support/FixturePath.h"
+#include "support/player/RecordedPlayerTypes.h"
 #include "worldmodel/Player.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@
 
 namespace {
 
-char const* const kTypeOne =
-    "(player_type (id 1)(player_speed_max 1.05)(stamina_inc_max 42.1752)(player_decay 0.355444)"
-    "(inertia_moment 3.8861)(dash_power_rate 0.00647079)(player_size 0.3)(kickable_margin 0.728363)"
-    "(kick_rand 0.128363)(extra_stamina 85.5154)(effort_max 0.857938)(effort_min 0.457938))";
+char const* const kTypeOne = kRecordedPlayerTypes[0];
 
 char const* const kPlayerParam =
     "(player_param (allow_mult_default_type 0)(dash_power_rate_delta_max 0)(dash_power_rate_delta_min 0)"
