@@ -22,7 +22,6 @@
 namespace {
 
 using Channel = FakeServer::Channel;
-using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::milliseconds;
 using toolwire::hex;
 
@@ -59,16 +58,6 @@ std::vector<std::vector<std::string>> serverCycles(FakeServer const& server) {
   std::vector<std::vector<std::string>> cycles = commandCycles(texts);
   cycles.pop_back();
   return cycles;
-}
-
-// Waits for work on another thread while reading the player's output.
-template <typename T>
-T whilePumping(ProcessRunner& player, std::future<T>& work, Millis deadline) {
-  Clock::time_point const end = Clock::now() + deadline;
-  while (work.wait_for(Millis(10)) != std::future_status::ready && Clock::now() < end) {
-    player.waitForOutput(std::string(1, '\x01'), Millis(40));
-  }
-  return work.get();
 }
 
 // Answers the init with `reply`, then plays `cycles` cycles of the recording,

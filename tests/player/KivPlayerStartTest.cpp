@@ -179,17 +179,6 @@ void expectOrderlyEnd(ProcessResult const& result, int status) {
       << rest;
 }
 
-// Waits for work done on another thread while reading the player's output,
-// so that the player never blocks on a full pipe.
-template <typename T>
-T whilePumping(ProcessRunner& player, std::future<T>& work, Millis deadline) {
-  Clock::time_point const end = Clock::now() + deadline;
-  while (work.wait_for(Millis(10)) != std::future_status::ready && Clock::now() < end) {
-    player.waitForOutput(std::string(1, '\x01'), Millis(40));
-  }
-  return work.get();
-}
-
 // Reads the client's datagrams and the player's output until `until`.
 void pumpUntil(FakeServer& server, ProcessRunner& player, Clock::time_point until) {
   for (Clock::time_point now = Clock::now(); now < until; now = Clock::now()) {

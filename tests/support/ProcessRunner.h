@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,5 +103,18 @@ class ProcessRunner {
   bool ended_ = false;
   ProcessResult result_;
 };
+
+// Waits at most `deadline` for work done on another thread while reading the
+// program's output, so that the program never blocks on a full pipe; returns
+// what the work gave.
+template <typename T>
+T whilePumping(ProcessRunner& program, std::future<T>& work, ProcessRunner::Millis deadline) {
+  ProcessRunner::Clock::time_point const end = ProcessRunner::Clock::now() + deadline;
+  while (work.wait_for(ProcessRunner::Millis(10)) != std::future_status::ready &&
+         ProcessRunner::Clock::now() < end) {
+    program.waitForOutput(std::string(1, '\x01'), ProcessRunner::Millis(40));
+  }
+  return work.get();
+}
 
 #endif
