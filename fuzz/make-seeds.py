@@ -3,7 +3,8 @@
 
 Sources: the recorded server traffic (first argument, default tests/fixtures/server
 in the repository), the shipped data files and the readers' key tables. The binary
-value-function seeds (corpus/value_function/), the
+value-function seeds (corpus/value_function/), the debugging-link datagrams
+(corpus/debug_link/, written by the player's own encoder), the
 learned-dribbling seeds and the inputs of faults found stay as they are.
 Run from anywhere: python3 fuzz/make-seeds.py [fixture-dir]
 """
