@@ -236,9 +236,12 @@ bool Coach::lastOwnPlayerPresent() const {
   return newest.playerWithId(shownId) != newest.undefPlayer();
 }
 
+// The server holds back every coach message heard during play_on for
+// clang_mess_delay cycles; the players drop a message whose cycle is not
+// theirs, so with a delay the window is left unused.
 bool Coach::inPlayOnWindow(int time) const {
   long long const wait = globalConf.freeform_wait_period;
-  if (wait <= 0) return false;
+  if (wait <= 0 || globalConf.clang_mess_delay > 0) return false;
   long long const sincePlayOn = static_cast<long long>(time) - globalWorldModel.playOnStartTime;
   return sincePlayOn > wait && sincePlayOn % wait < globalConf.freeform_send_period;
 }

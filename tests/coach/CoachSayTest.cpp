@@ -58,6 +58,7 @@ protected:
 };
 
 TEST_F(CoachSayTest, PlayOnOnlyWithinTheWindowsAfterEnoughCycles) {
+  globalConf.clang_mess_delay = 0;
   newest().playMode = PLAY_ON;
   globalWorldModel.playOnStartTime = 0;
   struct Case {
@@ -83,6 +84,29 @@ TEST_F(CoachSayTest, PlayOnOnlyWithinTheWindowsAfterEnoughCycles) {
     globalConf.freeform_wait_period = wait;
     EXPECT_EQ(sayNow(), -1) << wait;
   }
+}
+
+// A play_on message would reach the players clang_mess_delay cycles late, and
+// they drop it as too old: no window then, in any mode the window decides.
+TEST_F(CoachSayTest, NoPlayOnWindowWhileTheServerDelaysCoachMessages) {
+  newest().playMode = PLAY_ON;
+  globalWorldModel.playOnStartTime = 0;
+  globalWorldModel.cyclesSinceSay = 50;
+  for (int delay : {50, 1}) {
+    globalConf.clang_mess_delay = delay;
+    for (int time : {601, 619, 1200}) {
+      newest().time = time;
+      EXPECT_EQ(sayNow(), -1) << delay << " " << time;
+    }
+  }
+  globalConf.clang_mess_delay = 0;
+  newest().time = 601;
+  EXPECT_EQ(sayNow(), Layout::SITUATION_ALL_PLAYERS);
+  // Outside play_on nothing is held back: the other modes speak as before.
+  globalConf.clang_mess_delay = 50;
+  newest().playMode = FREE_KICK_L;
+  globalWorldModel.cyclesSinceSay = 51;
+  EXPECT_EQ(sayNow(), Layout::SITUATION_ALL_PLAYERS);
 }
 
 TEST_F(CoachSayTest, BeforeKickOffOnceWhenTheWholeFieldIsInside) {
