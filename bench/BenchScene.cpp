@@ -6,6 +6,7 @@
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 
+#include <cmath>
 #include <random>
 
 void BenchScene::prepareModel() {
@@ -42,6 +43,26 @@ Situation BenchScene::fullSituation(PLAYER_ID me, Vector const& myPos, double my
     double const body = own ? myBody : direction(random);
     s.setPlayer(Player(id, pos, Vector(0.0, 0.0), body, body, pointToStruct(), UNDEF_PLAYER, 0, VIEW_NORMAL,
                        VIEW_HIGH, 4000.0, 1.0, 1.0, own && goalie, sure, sure, sure, sure, sure, sure, sure, sure,
+                       true, true));
+  }
+  s.setBall(ball);
+  return s;
+}
+
+Situation BenchScene::placedSituation(Vector const (&own)[11], Vector const (&opponents)[11], Ball const& ball,
+                                       PLAY_MODE mode) {
+  prepareModel();
+  confidence const sure(100, 0.0, 1.0);
+  Situation s(100, 100, mode);
+  for (int k = 0; k < 22; ++k) {
+    bool const ours = k >= 11;
+    int const index = ours ? k - 11 : k;
+    PLAYER_ID const id = static_cast<PLAYER_ID>(ours ? TEAMMATE_1 + index : index);
+    Vector const pos = ours ? own[index] : opponents[index];
+    Vector const toBall = ball.pos - pos;
+    double const body = toBall.length() > 0.0 ? toBall.angle() : 0.0;
+    s.setPlayer(Player(id, pos, Vector(0.0, 0.0), body, body, pointToStruct(), UNDEF_PLAYER, 0, VIEW_NORMAL,
+                       VIEW_HIGH, 4000.0, 1.0, 1.0, index == 0, sure, sure, sure, sure, sure, sure, sure, sure,
                        true, true));
   }
   s.setBall(ball);

@@ -23,6 +23,12 @@ class BenchScene {
   static Situation fullSituation(PLAYER_ID me, Vector const& myPos, double myBody, bool goalie, Ball const& ball,
                                  double minX = -50.0, double maxX = 50.0);
 
+  // 22 players at the given places (own[k] and opponents[k] are number k + 1),
+  // each facing the ball, at rest, with full stamina and seen in cycle 100; both
+  // number 1 are goalies.
+  static Situation placedSituation(Vector const (&own)[11], Vector const (&opponents)[11], Ball const& ball,
+                                   PLAY_MODE mode);
+
   // A ball seen in cycle 100 with sure position and velocity.
   static Ball movingBall(Vector const& pos, Vector const& vel);
 };

@@ -36,6 +36,9 @@ public:
   // error line has been written.
   Arrived receive(UniTime const& until);
   bool serverLost() const { return lost; }
+  // Integrates what the sensors have parsed since the last call, as receive()
+  // does after each message.
+  Arrived integrateMessage();
 
   // Asks the server for sees at fixed offsets after each sense_body.
   void requestSynchSee();
@@ -53,7 +56,6 @@ public:
   static std::string errorLogName(std::string const& teamName, int playerNumber);
 
 private:
-  Arrived integrateMessage();
   void openErrorLog();
   void sendAttention(Situation const& situation);
   void send(Action const& action);
