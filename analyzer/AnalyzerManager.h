@@ -45,6 +45,8 @@ class AnalyzerManager {
                     Situation const& situation);
   // The same on the world model's newest situation.
   void callAnalyzer(AnalyzerId::AnalyzerIdEnum id, AnalyzerId::PassIdEnum pass);
+  // The analyzer of a slot, or null; unknown ids give null and no name.
+  AnalyzerTemplate* analyzerOf(AnalyzerId::AnalyzerIdEnum id) const;
 
   AnalyzerPool& pool;
   Formation const& formation;
@@ -71,8 +73,6 @@ class AnalyzerManager {
   // The analyzer that is to run the pass; null after the error line when there is none.
   AnalyzerTemplate* analyzerForPass(AnalyzerId::AnalyzerIdEnum id,
                                     AnalyzerId::PassIdEnum pass) const;
-  // The analyzer of a slot, or null; unknown ids give null and no name.
-  AnalyzerTemplate* analyzerOf(AnalyzerId::AnalyzerIdEnum id) const;
   static char const* slotName(AnalyzerId::AnalyzerIdEnum id);
 };
 

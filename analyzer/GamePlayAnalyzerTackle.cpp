@@ -86,14 +86,18 @@ void GamePlayAnalyzer::calculateTackleData(Situation const& situation) {
   if (pool.MyTackleProb > SEARCH_PROBABILITY) {
     double best = -10.0;
     double bestDir = 0.0;
+    // One copy serves every direction: assigning the situation again keeps the player list's nodes.
+    Situation trial(situation);
     for (int k = 0; k < DIRECTIONS; ++k) {
       double const direction = DIRECTION_STEP * k;
-      Situation trial(situation);
+      if (k > 0) trial = situation;
       Vector const start = trial.ball.pos;
       Skill::simpleTackle(trial, myId, direction);
       Vector const after = trial.ball.pos;
-      Player const& mate = trial.nearestPlayer(OWN_TEAM);
-      Player const& rival = trial.nearestOpponentRestingBall();
+      // Only the nearest team mate and the opponent nearest to the resting ball are needed.
+      trial.estimateStepsToBall(Situation::StepsWanted{1, 0, true});
+      Player const& mate = trial.playerAt(trial.nearestTeammateIndex);
+      Player const& rival = trial.playerAt(trial.opponentRestingBallIndex);
       double const mateRoom = after.distanceTo(mate.pos) - kickableAreaOf(mate);
       double const rivalRoom = after.distanceTo(rival.pos) - kickableAreaOf(rival);
       // Only a ball out of both players' reach counts.
@@ -119,7 +123,7 @@ double GamePlayAnalyzer::tackleDirectionValue(Situation& trial, Vector const& st
     // Close in front of their goal and heading between the posts: the nearer the goal, the better.
     if (border.x > 50.0 && std::fabs(border.y) < std::fabs(flags[17].y) && start.x > 40.0)
       return std::max(0.0, (10.0 - (flags[13].x - trial.ball.pos.x)) * 0.1);
-    trial.estimateStepsToBall();
+    trial.estimateStepsToBall(Situation::StepsWanted{0, 1, false});
     return limited(0.1 * trial.steps[Situation::NEAREST_OPPONENT], 0.0, 1.0);
   }
   // Into or close by the own goal.

@@ -1,6 +1,7 @@
 #include "bench/BenchPlayer.h"
 
 #include "analyzer/AnalyzerId.h"
+#include "analyzer/AnalyzerTemplate.h"
 #include "bench/BenchFormation.h"
 #include "bench/BenchScene.h"
 #include "bench/BenchSight.h"
@@ -111,6 +112,19 @@ void BenchPlayer::attachEveryAnalyzer() {
     engine->analyzerManager.createAnalyzer(id);
     root->addAnalyzer(analyzerName(id), "BOTH");
   }
+}
+
+std::vector<std::pair<std::string, double>> BenchPlayer::analyzerMicros() const {
+  std::vector<std::pair<std::string, double>> micros;
+  if (!engine) return micros;
+  for (AnalyzerId::AnalyzerIdEnum id : kEveryAnalyzer) {
+    AnalyzerTemplate const* const analyzer = engine->analyzerManager.analyzerOf(id);
+    if (analyzer == nullptr) continue;
+    double const perCycle = 1e-3 * static_cast<double>(analyzer->deliberatorMeanTime.totalNanoseconds() +
+                                                       analyzer->executorMeanTime.totalNanoseconds());
+    micros.emplace_back(analyzerName(id), perCycle);
+  }
+  return micros;
 }
 
 void BenchPlayer::playCycle(BenchSight const& sight, std::string const& refereeCall) {

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class BenchSight;
 
@@ -35,6 +37,10 @@ public:
   // "free_kick_l", heard again each cycle so that the play mode holds), the
   // see of `sight`, then the deliberation, execution and the cycle's commands.
   void playCycle(BenchSight const& sight, std::string const& refereeCall = std::string());
+
+  // Each analyzer's name and its mean wall time per cycle in microseconds (both
+  // passes), as the analyzers time themselves.
+  std::vector<std::pair<std::string, double>> analyzerMicros() const;
 
   WorldModel& worldModel() { return *model; }
   ZelBehavior& behavior() { return *engine; }

@@ -91,6 +91,8 @@ private:
 };
 
 int const kWarmUpCycles = 20;
+// Analyzers that take at least this long per cycle get a counter of their own.
+double const kShownAnalyzerMicros = 20.0;
 
 // The referee's call comes with the first cycle; a set play's call comes again
 // every cycle so that every timed cycle is one of the set play.
@@ -126,6 +128,9 @@ void playerCycle(benchmark::State& state, Situation (*scene)(), int number, char
     Situation const& modelled = player.worldModel().situation();
     selfError = (modelled.myself().pos - sight.truePosition).length();
     ballError = (modelled.ball.pos - sight.trueBall).length();
+    for (auto const& analyzer : player.analyzerMicros()) {
+      if (analyzer.second >= kShownAnalyzerMicros) state.counters["us_" + analyzer.first] = analyzer.second;
+    }
   }
   // What the player last did, and how far its model is off the scene.
   state.SetLabel(executed);

@@ -501,8 +501,14 @@ struct Chaser {
 }  // namespace
 
 void Situation::estimateStepsToBall() const {
+  estimateStepsToBall(StepsWanted{2, 2, true});
+  cacheValid = true;
+}
+
+void Situation::estimateStepsToBall(StepsWanted const& wanted) const {
   ++changeCounter;
   resetCache();
+  cacheValid = false;
   Configuration const* conf = Configuration::instance();
   PlayerTypes const* types = PlayerTypes::instance();
   Vector const start = ball.pos;
@@ -523,13 +529,9 @@ void Situation::estimateStepsToBall() const {
     std::ostringstream text;
     text << "Situation::estimateStepsToBall --> Ballpos = " << start;
     logError("estimateStepsToBall", text.str());
-    cacheValid = true;
     return;
   }
-  if (players.empty()) {
-    cacheValid = true;
-    return;
-  }
+  if (players.empty()) return;
 
   PLAYER_ID const myId = conf->myId;
   std::vector<Chaser> chasers;
@@ -575,9 +577,9 @@ void Situation::estimateStepsToBall() const {
     }
     if (p.pos.isDefined()) chasers.push_back(c);
   }
-  int needMates = std::min(mates, 2);
-  int needOpps = std::min(others, 2);
-  int needRest = 1;
+  int needMates = std::min(mates, wanted.teammates);
+  int needOpps = std::min(others, wanted.opponents);
+  int needRest = wanted.restingBall ? 1 : 0;
 
   // Ball path; a ball leaving the field stops at its last point inside.
   Vector path[BALL_PATH_CYCLES + 1];
@@ -678,7 +680,6 @@ void Situation::estimateStepsToBall() const {
       }
     }
   }
-  cacheValid = true;
 }
 
 Player const& Situation::nearestPlayer(TEAM_ID team) const {

@@ -63,6 +63,20 @@ public:
   void simulate(int cycles, PLAYER_ID actor);
   void updateWithAction(Action const& action, bodyInfoStruct const& newBodyInfo, PLAYER_ID player);
   void estimateStepsToBall() const;
+  // What a partial estimate looks for: the nearest teammates and opponents (0 to
+  // 2 each) and the opponent nearest to the resting ball.
+  struct StepsWanted {
+    int teammates;
+    int opponents;
+    bool restingBall;
+  };
+  // The estimate cut short once the wanted players are found: their entries of
+  // `steps` and their indices come out as the full estimate has them (the own
+  // player's entry only when it is among the wanted teammates), the others may
+  // stay unset. The cache stays invalid, so the next query estimates in full.
+  void estimateStepsToBall(StepsWanted const& wanted) const;
+  // The player at a position of `players` (the cache's indices); theUndefPlayer for NO_ENTRY.
+  Player const& playerAt(int index) const;
 
   // See integration: the own player localised from flags and lines (first), then
   // the seen ball and players, each in field coordinates with confidences.
@@ -128,7 +142,6 @@ public:
 private:
   PlayerList::iterator findPlayer(PLAYER_ID id);
   PlayerList::const_iterator findPlayer(PLAYER_ID id) const;
-  Player const& playerAt(int index) const;
   void computeRelativeBall();
   void moveBallWithGoalie();
   void resolveCollision(PLAYER_ID actor);

@@ -1,11 +1,15 @@
 // The tackle evaluation of the game-play analyzer: the two tackle probabilities and
 // the choice of the tackle direction from 36 tries on copies of the situation.
+#include "analyzer/FieldBorderRay.h"
 #include "analyzer/GamePlayAnalyzer.h"
 #include "support/ErrorOutput.h"
 #include "tests/analyzer/AnalyzerTestSupport.h"
+#include "worldmodel/Field.h"
+#include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Skill.h"
 #include "worldmodel/SkillGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -15,6 +19,52 @@ namespace {
 
 // 1 - 0.5^6: the ball at half the tackle distance straight ahead.
 double const HALF_REACH_PROB = 0.984375;
+
+// The direction search in its straightforward form, kept as the reference for
+// the faster one: a fresh copy per direction and the full estimate of the steps
+// to the ball wherever one is asked for. Returns the chosen angle (-180 to 170).
+double referenceTackleAngle(GamePlayAnalyzer const& analyzer, Situation const& situation, PLAYER_ID me,
+                            double previousAngle) {
+  Player const& self = situation.playerWithId(me);
+  if (!(GamePlayAnalyzer::tackleProbability(self, situation.ball.pos, self.bodyDir) > 0.001))
+    return SkillGeometry::angle180(previousAngle);
+  double best = -10.0;
+  double bestDir = 0.0;
+  for (int k = 0; k < 36; ++k) {
+    double const direction = 10.0 * k;
+    Situation trial(situation);
+    Vector const start = trial.ball.pos;
+    Skill::simpleTackle(trial, me, direction);
+    Vector const after = trial.ball.pos;
+    Player const& mate = trial.nearestPlayer(OWN_TEAM);
+    Player const& rival = trial.nearestOpponentRestingBall();
+    PlayerTypes const* types = PlayerTypes::instance();
+    double const mateRoom = after.distanceTo(mate.pos) - types->paramOfPlayer(PlayerTypes::KICKABLE_AREA, mate.id);
+    double const rivalRoom = after.distanceTo(rival.pos) - types->paramOfPlayer(PlayerTypes::KICKABLE_AREA, rival.id);
+    if (!(mateRoom >= 0.2 && rivalRoom >= 0.2)) continue;
+    double const margin = std::max(0.0, std::min(1.0, 0.5 * std::min(rivalRoom, mateRoom)));
+    double value = 0.0;
+    Vector const* flags = Field::theFlagPositions;
+    Vector const border = FieldBorderRay::borderPoint(start, SkillGeometry::direction(trial.ball.vel));
+    if (self.pos.x >= -30.0) {
+      trial.simulate(3, UNDEF_PLAYER);
+      if (border.x > 50.0 && std::fabs(border.y) < std::fabs(flags[17].y) && start.x > 40.0) {
+        value = std::max(0.0, (10.0 - (flags[13].x - trial.ball.pos.x)) * 0.1);
+      } else {
+        trial.estimateStepsToBall();
+        value = std::max(0.0, std::min(1.0, 0.1 * trial.steps[Situation::NEAREST_OPPONENT]));
+      }
+    } else {
+      // The defending side's value does not use the estimate: the analyzer's own.
+      value = analyzer.tackleDirectionValue(trial, start, self.pos.x);
+    }
+    if (margin * value > best) {
+      best = margin * value;
+      bestDir = direction;
+    }
+  }
+  return SkillGeometry::angle180(bestDir);
+}
 
 class TackleEvaluationTest : public AnalyzerTest {
 protected:
@@ -212,6 +262,42 @@ TEST_F(TackleEvaluationTest, DirectionValues) {
   s.setPlayer(makePlayer(OPP, Vector(14.0, 0.0), 180.0));
   Situation trial = tackled(s, 0.0);
   EXPECT_LT(analyzer->tackleDirectionValue(trial, Vector(1.0, 0.0), 0.0), 0.5);
+}
+
+TEST_F(TackleEvaluationTest, TheSearchChoosesAsItsStraightforwardFormOnRandomScenes) {
+  std::mt19937 random(41);
+  std::uniform_real_distribution<double> x(-52.0, 52.0);
+  std::uniform_real_distribution<double> y(-33.0, 33.0);
+  std::uniform_real_distribution<double> angle(0.0, 360.0);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_real_distribution<double> near(-15.0, 15.0);
+  auto analyzer = make<GamePlayAnalyzer>();
+  int searched = 0;
+  for (int round = 0; round < 300; ++round) {
+    Vector const me(x(random), y(random));
+    double const body = angle(random);
+    Vector const ball = me + SkillGeometry::polar(2.0 * unit(random), body + 60.0 * (unit(random) - 0.5));
+    Vector const ballVel = unit(random) < 0.5 ? Vector(0.0, 0.0) : SkillGeometry::polar(1.5 * unit(random), angle(random));
+    Situation s = situationWith(makePlayer(FORWARD, me, body), makeBall(ball, ballVel));
+    // Up to 21 others, near the ball or anywhere, now and then running.
+    int const others = static_cast<int>(22 * unit(random));
+    for (int k = 0; k < others; ++k) {
+      PLAYER_ID const id = static_cast<PLAYER_ID>(k < 11 ? k : k + 1);
+      if (id == FORWARD) continue;
+      Vector const pos = unit(random) < 0.6 ? ball + Vector(near(random), near(random)) : Vector(x(random), y(random));
+      Vector const vel = unit(random) < 0.5 ? Vector(0.0, 0.0) : SkillGeometry::polar(0.8 * unit(random), angle(random));
+      s.setPlayer(makePlayer(id, pos, angle(random), vel, 2000.0 + 6000.0 * unit(random)));
+    }
+    double const previous = angle(random);
+    pool.TackleAngle = previous;
+    std::string const errors = stderrOf([&] { analyzer->calculateTackleData(s); });
+    double const expected = referenceTackleAngle(*analyzer, s, FORWARD, previous);
+    searched += pool.MyTackleProb > 0.001;
+    EXPECT_EQ(errors, "") << "round " << round;
+    ASSERT_EQ(pool.TackleAngle, expected) << "round " << round;
+  }
+  // Most rounds searched all directions.
+  EXPECT_GT(searched, 150);
 }
 
 }  // namespace

@@ -265,3 +265,63 @@ TEST_F(EstimateStepsToBallEquivalenceTest, FillsTheSameCacheAsTheReferenceOnRand
 }
 
 }  // namespace
+
+namespace {
+
+// The cut-short estimate finds the wanted players, and their steps, as the full
+// one does; it leaves the cache invalid, also over a valid one.
+TEST_F(EstimateStepsToBallEquivalenceTest, CutShortEstimateFindsTheWantedPlayersOfTheFullOne) {
+  struct Wanted {
+    int teammates;
+    int opponents;
+    bool restingBall;
+  };
+  Wanted const table[] = {{1, 0, true}, {0, 1, false}, {2, 0, false}, {0, 2, true}, {1, 1, false}, {0, 0, true}};
+  std::mt19937 random(2031);
+  std::uniform_int_distribution<int> slotType(0, 3);
+  std::uniform_int_distribution<int> own(TEAMMATE_1, UNDEF_PLAYER);
+  PlayerTypes* types = PlayerTypes::instance();
+  for (int round = 0; round < 2000; ++round) {
+    for (int slot = 0; slot < PlayerTypes::SLOT_COUNT; ++slot) types->typeOfSlot[slot] = slotType(random);
+    Configuration::instance()->myId = static_cast<PLAYER_ID>(own(random));
+    Situation const full = randomSituation(random);
+    testing::internal::CaptureStderr();
+    full.estimateStepsToBall();
+    for (Wanted const& w : table) {
+      Situation const cut(full);
+      cut.estimateStepsToBall(Situation::StepsWanted{w.teammates, w.opponents, w.restingBall});
+      std::string const name = "round " + std::to_string(round) + " wanting " + std::to_string(w.teammates) + "/" +
+                               std::to_string(w.opponents) + "/" + std::to_string(w.restingBall);
+      ASSERT_FALSE(cut.cacheValid) << name;
+      if (w.teammates >= 1) {
+        ASSERT_EQ(cut.nearestTeammateIndex, full.nearestTeammateIndex) << name;
+        ASSERT_EQ(cut.steps[Situation::NEAREST_TEAMMATE], full.steps[Situation::NEAREST_TEAMMATE]) << name;
+      }
+      if (w.teammates >= 2) {
+        ASSERT_EQ(cut.secondNearestTeammateIndex, full.secondNearestTeammateIndex) << name;
+        ASSERT_EQ(cut.steps[Situation::SECOND_TEAMMATE], full.steps[Situation::SECOND_TEAMMATE]) << name;
+        ASSERT_EQ(cut.steps[Situation::MYSELF], full.steps[Situation::MYSELF]) << name;
+      }
+      if (w.opponents >= 1) {
+        ASSERT_EQ(cut.nearestOpponentIndex, full.nearestOpponentIndex) << name;
+        ASSERT_EQ(cut.steps[Situation::NEAREST_OPPONENT], full.steps[Situation::NEAREST_OPPONENT]) << name;
+      }
+      if (w.opponents >= 2) {
+        ASSERT_EQ(cut.secondNearestOpponentIndex, full.secondNearestOpponentIndex) << name;
+        ASSERT_EQ(cut.steps[Situation::SECOND_OPPONENT], full.steps[Situation::SECOND_OPPONENT]) << name;
+      }
+      if (w.restingBall) {
+        ASSERT_EQ(cut.opponentRestingBallIndex, full.opponentRestingBallIndex) << name;
+        ASSERT_EQ(cut.steps[Situation::OPPONENT_RESTING_BALL], full.steps[Situation::OPPONENT_RESTING_BALL]) << name;
+      }
+      // The next query estimates in full again.
+      ASSERT_EQ(&cut.nearestPlayer(OWN_TEAM) == &Situation::theUndefPlayer,
+                &full.nearestPlayer(OWN_TEAM) == &Situation::theUndefPlayer) << name;
+      ASSERT_TRUE(cut.cacheValid) << name;
+      ASSERT_EQ(cut.secondNearestOpponentIndex, full.secondNearestOpponentIndex) << name;
+    }
+    testing::internal::GetCapturedStderr();
+  }
+}
+
+}  // namespace
