@@ -37,7 +37,7 @@ int GamePlayAnalyzer::totalCycles = 0;
 
 GamePlayAnalyzer::GamePlayAnalyzer(AnalyzerPool& pool, Formation const& formation,
                                    WorldModel const& worldModel)
-    : AnalyzerTemplate(pool, formation, worldModel), teamInPossession(false) {
+    : AnalyzerTemplate(pool, formation, worldModel), teamInPossession(false), lastTackleDirection(0.0) {
   id = AnalyzerId::GAMEPLAY;
   pool.IsGoalChance = false;
   pool.OffensivityLevel = 0.0;

@@ -4,6 +4,8 @@
 #include "analyzer/AnalyzerTemplate.h"
 #include "player/Vector.h"
 
+#include <string>
+
 class Player;
 
 // Classifies the game situation: offside lines, danger, tackling.
@@ -61,6 +63,18 @@ public:
 private:
   int ourInterceptSteps() const;
   int opponentInterceptSteps() const;
+
+  // The best of the 36 tackle directions (0 when none gets the ball out of reach).
+  double bestTackleDirection(Situation const& situation, double myX) const;
+  // Everything the direction search reads, byte for byte: the own id, the
+  // situation's time, play mode, ball and players, and the player types.
+  static std::string tackleSearchInputs(Situation const& situation);
+
+  // The last direction search and what it read: the executor pass of a cycle
+  // runs on the situation the deliberator pass searched already. (The server's
+  // and the player types' parameters are fixed before the game starts.)
+  std::string lastTackleInputs;
+  double lastTackleDirection;
 };
 
 #endif

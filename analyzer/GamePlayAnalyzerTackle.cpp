@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -46,6 +47,12 @@ double kickableAreaOf(Player const& player) {
 Vector nearestInOwnGoal(Vector const& point) {
   Vector const* flags = Field::theFlagPositions;
   return Vector(flags[12].x, limited(point.y, flags[16].y, flags[15].y));
+}
+
+// The object's bytes as they lie in memory: equal bytes are equal values.
+template <typename T>
+void appendBytes(std::string& bytes, T const& value) {
+  bytes.append(reinterpret_cast<char const*>(&value), sizeof value);
 }
 
 }  // namespace
@@ -84,35 +91,63 @@ void GamePlayAnalyzer::calculateTackleData(Situation const& situation) {
   pool.OpponentTackleProb = opponentProb;
 
   if (pool.MyTackleProb > SEARCH_PROBABILITY) {
-    double best = -10.0;
-    double bestDir = 0.0;
-    // One copy serves every direction: assigning the situation again keeps the player list's nodes.
-    Situation trial(situation);
-    for (int k = 0; k < DIRECTIONS; ++k) {
-      double const direction = DIRECTION_STEP * k;
-      if (k > 0) trial = situation;
-      Vector const start = trial.ball.pos;
-      Skill::simpleTackle(trial, myId, direction);
-      Vector const after = trial.ball.pos;
-      // Only the nearest team mate and the opponent nearest to the resting ball are needed.
-      trial.estimateStepsToBall(Situation::StepsWanted{1, 0, true});
-      Player const& mate = trial.playerAt(trial.nearestTeammateIndex);
-      Player const& rival = trial.playerAt(trial.opponentRestingBallIndex);
-      double const mateRoom = after.distanceTo(mate.pos) - kickableAreaOf(mate);
-      double const rivalRoom = after.distanceTo(rival.pos) - kickableAreaOf(rival);
-      // Only a ball out of both players' reach counts.
-      if (!(mateRoom >= REACH_MARGIN && rivalRoom >= REACH_MARGIN)) continue;
-      double const margin = limited(0.5 * std::min(rivalRoom, mateRoom), 0.0, 1.0);
-      double const v = margin * tackleDirectionValue(trial, start, me.pos.x);
-      if (v > best) {
-        best = v;
-        bestDir = direction;
-      }
+    std::string inputs = tackleSearchInputs(situation);
+    if (inputs != lastTackleInputs) {
+      lastTackleDirection = bestTackleDirection(situation, me.pos.x);
+      lastTackleInputs.swap(inputs);
     }
-    pool.TackleAngle = bestDir;
+    pool.TackleAngle = lastTackleDirection;
   }
   pool.TackleAngle = SkillGeometry::angle180(pool.TackleAngle);
   pool.TackleUtility = pool.MyTackleProb;
+}
+
+double GamePlayAnalyzer::bestTackleDirection(Situation const& situation, double myX) const {
+  PLAYER_ID const myId = Configuration::instance()->myId;
+  double best = -10.0;
+  double bestDir = 0.0;
+  // One copy serves every direction: assigning the situation again keeps the player list's nodes.
+  Situation trial(situation);
+  for (int k = 0; k < DIRECTIONS; ++k) {
+    double const direction = DIRECTION_STEP * k;
+    if (k > 0) trial = situation;
+    Vector const start = trial.ball.pos;
+    Skill::simpleTackle(trial, myId, direction);
+    Vector const after = trial.ball.pos;
+    // Only the nearest team mate and the opponent nearest to the resting ball are needed.
+    trial.estimateStepsToBall(Situation::StepsWanted{1, 0, true});
+    Player const& mate = trial.playerAt(trial.nearestTeammateIndex);
+    Player const& rival = trial.playerAt(trial.opponentRestingBallIndex);
+    double const mateRoom = after.distanceTo(mate.pos) - kickableAreaOf(mate);
+    double const rivalRoom = after.distanceTo(rival.pos) - kickableAreaOf(rival);
+    // Only a ball out of both players' reach counts.
+    if (!(mateRoom >= REACH_MARGIN && rivalRoom >= REACH_MARGIN)) continue;
+    double const margin = limited(0.5 * std::min(rivalRoom, mateRoom), 0.0, 1.0);
+    double const v = margin * tackleDirectionValue(trial, start, myX);
+    if (v > best) {
+      best = v;
+      bestDir = direction;
+    }
+  }
+  return bestDir;
+}
+
+std::string GamePlayAnalyzer::tackleSearchInputs(Situation const& situation) {
+  std::string bytes;
+  bytes.reserve(sizeof(Ball) * 2 + sizeof(Player) * situation.players.size() + sizeof(bodyInfoStruct) + 256);
+  appendBytes(bytes, Configuration::instance()->myId);
+  appendBytes(bytes, situation.simStep);
+  appendBytes(bytes, situation.time);
+  appendBytes(bytes, situation.playMode);
+  appendBytes(bytes, situation.initiative);
+  appendBytes(bytes, situation.lastKickerId);
+  appendBytes(bytes, situation.theCyclesUntilBallCatchable);
+  appendBytes(bytes, situation.bodyInfo);
+  appendBytes(bytes, situation.ball);
+  appendBytes(bytes, situation.relBall);
+  for (Player const& player : situation.players) appendBytes(bytes, player);
+  appendBytes(bytes, PlayerTypes::instance()->typeOfSlot);
+  return bytes;
 }
 
 double GamePlayAnalyzer::tackleDirectionValue(Situation& trial, Vector const& start, double myX) const {

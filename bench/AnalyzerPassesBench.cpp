@@ -118,16 +118,46 @@ void BM_DribbleDeliberator(benchmark::State& state) {
 BENCHMARK(BM_DribbleDeliberator)->Unit(benchmark::kMillisecond);
 
 // The ball 1 m in front of the own player in midfield, opponents close around:
-// all 36 tackle directions are tried.
+// all 36 tackle directions are tried. The situation of the call before is a
+// cycle older, so that every call searches.
 void BM_CalculateTackleData(benchmark::State& state) {
   Situation s = atTheBall(kForward, Vector(0.0, 0.0), 0.0, -30.0, 30.0);
   s.setBall(BenchScene::movingBall(Vector(1.0, 0.0), Vector(0.0, 0.0)));
   s.setPlayer(placed(static_cast<PLAYER_ID>(3), Vector(3.0, 1.5), 180.0));
   s.setPlayer(placed(static_cast<PLAYER_ID>(4), Vector(2.0, -3.0), 120.0));
+  Situation next(s);
+  ++next.time;
+  ++next.simStep;
+  bool odd = false;
   runPass<GamePlayAnalyzer>(
       state, kForward, s, [](AnalyzerPool&) {}, [](AnalyzerPool const& pool) { return pool.TackleAngle; },
-      [](GamePlayAnalyzer& analyzer, Situation const& situation) { analyzer.calculateTackleData(situation); });
+      [&](GamePlayAnalyzer& analyzer, Situation const& situation) {
+        odd = !odd;
+        analyzer.calculateTackleData(odd ? next : situation);
+      });
 }
 BENCHMARK(BM_CalculateTackleData)->Unit(benchmark::kMillisecond);
+
+// A cycle's two tackle evaluations, of the deliberator and the executor pass, on
+// the same situation.
+void BM_CalculateTackleDataBothPasses(benchmark::State& state) {
+  Situation s = atTheBall(kForward, Vector(0.0, 0.0), 0.0, -30.0, 30.0);
+  s.setBall(BenchScene::movingBall(Vector(1.0, 0.0), Vector(0.0, 0.0)));
+  s.setPlayer(placed(static_cast<PLAYER_ID>(3), Vector(3.0, 1.5), 180.0));
+  s.setPlayer(placed(static_cast<PLAYER_ID>(4), Vector(2.0, -3.0), 120.0));
+  Situation next(s);
+  ++next.time;
+  ++next.simStep;
+  bool odd = false;
+  runPass<GamePlayAnalyzer>(
+      state, kForward, s, [](AnalyzerPool&) {}, [](AnalyzerPool const& pool) { return pool.TackleAngle; },
+      [&](GamePlayAnalyzer& analyzer, Situation const& situation) {
+        odd = !odd;
+        Situation const& cycle = odd ? next : situation;
+        analyzer.calculateTackleData(cycle);
+        analyzer.calculateTackleData(cycle);
+      });
+}
+BENCHMARK(BM_CalculateTackleDataBothPasses)->Unit(benchmark::kMillisecond);
 
 }  // namespace

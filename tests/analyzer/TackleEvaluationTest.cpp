@@ -300,4 +300,47 @@ TEST_F(TackleEvaluationTest, TheSearchChoosesAsItsStraightforwardFormOnRandomSce
   EXPECT_GT(searched, 150);
 }
 
+// The executor pass of a cycle takes the deliberator pass's search on the same
+// situation; anything the search reads that differs searches again.
+TEST_F(TackleEvaluationTest, ASecondCallSearchesAgainUnlessNothingItReadsChanged) {
+  std::mt19937 random(43);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_real_distribution<double> near(-6.0, 6.0);
+  std::uniform_real_distribution<double> angle(0.0, 360.0);
+  auto analyzer = make<GamePlayAnalyzer>();
+  for (int round = 0; round < 60; ++round) {
+    Vector const me(20.0 * (unit(random) - 0.5), 20.0 * (unit(random) - 0.5));
+    double const body = angle(random);
+    Situation s = scene(me, body, me + SkillGeometry::polar(0.3 + unit(random), body));
+    for (int k = 0; k < 8; ++k) {
+      s.setPlayer(makePlayer(static_cast<PLAYER_ID>(k), me + Vector(near(random), near(random)), angle(random)));
+      s.setPlayer(makePlayer(static_cast<PLAYER_ID>(13 + k), me + Vector(near(random), near(random)), angle(random)));
+    }
+    std::string const name = "round " + std::to_string(round);
+    analyzer->calculateTackleData(s);
+    // The same situation, a copy of it, as the executor pass has it.
+    Situation const same(s);
+    analyzer->calculateTackleData(same);
+    ASSERT_EQ(pool.TackleAngle, referenceTackleAngle(*analyzer, same, FORWARD, 0.0)) << name;
+    // A team mate moved, the ball rolls: the search runs on what changed.
+    Situation moved(s);
+    Player mate = moved.playerWithId(static_cast<PLAYER_ID>(13 + round % 8));
+    mate.pos = mate.pos + Vector(near(random), near(random));
+    moved.setPlayer(mate);
+    analyzer->calculateTackleData(moved);
+    ASSERT_EQ(pool.TackleAngle, referenceTackleAngle(*analyzer, moved, FORWARD, 0.0)) << name << " moved mate";
+    Situation rolling(moved);
+    rolling.setBall(makeBall(rolling.ball.pos, SkillGeometry::polar(0.5, angle(random))));
+    analyzer->calculateTackleData(rolling);
+    ASSERT_EQ(pool.TackleAngle, referenceTackleAngle(*analyzer, rolling, FORWARD, 0.0)) << name << " rolling ball";
+    // A substitution gives an opponent another player type, one with a wide kickable area.
+    types->params[PlayerTypes::KICKABLE_MARGIN][2] = 1.5;
+    types->calculateDependentParameters(2);
+    types->typeOfSlot[round % 11] = 2;
+    analyzer->calculateTackleData(rolling);
+    ASSERT_EQ(pool.TackleAngle, referenceTackleAngle(*analyzer, rolling, FORWARD, 0.0)) << name << " new type";
+    types->typeOfSlot[round % 11] = 0;
+  }
+}
+
 }  // namespace
