@@ -1,4 +1,5 @@
 // The team's behaviour files, read by the player's reader with the real plug-ins.
+#include "analyzer/AnalyzerPool.h"
 #include "behavior/BasicOption.h"
 #include "behavior/ChoiceOption.h"
 #include "behavior/Option.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -115,16 +117,24 @@ struct ShippedFile {
 
 std::vector<ShippedFile> const& shippedFiles() {
   using A = AnalyzerId;
+  // The game-play analyzer runs before the mark analyzer, which reads its danger level.
+  std::vector<std::pair<A::AnalyzerIdEnum, A::PassIdEnum>> const FIELD_ANALYZERS_WITH_MARK{
+      {A::INTERCEPT, A::BOTH}, {A::GAMEPLAY, A::DELIBERATOR}, {A::MARK, A::DELIBERATOR},
+      {A::BREAK_THROUGH, A::DELIBERATOR}};
   static std::vector<ShippedFile> const files{
       {"goalie.xml", 1, {{A::INTERCEPT, A::BOTH}, {A::GOALIE_POSITION, A::BOTH}},
        {{"kickOff", 1.0}, {"catchBall", 0.98}, {"withBall", 0.95}, {"intercept", 0.9}, {"position", 0.3},
         {"scan", 0.15}}},
-      {"defender.xml", 2, {{A::INTERCEPT, A::BOTH}, {A::MARK, A::DELIBERATOR}},
-       {{"kickOff", 1.0}, {"withBall", 0.95}, {"intercept", 0.9}, {"mark", 1.0}, {"position", 0.3}, {"scan", 0.15}}},
-      {"midfielder.xml", 6, {{A::INTERCEPT, A::BOTH}, {A::MARK, A::DELIBERATOR}},
-       {{"kickOff", 1.0}, {"withBall", 0.95}, {"intercept", 0.9}, {"mark", 1.0}, {"position", 0.3}, {"scan", 0.15}}},
-      {"forward.xml", 10, {{A::INTERCEPT, A::BOTH}},
-       {{"kickOff", 1.0}, {"withBall", 0.95}, {"intercept", 0.9}, {"position", 0.3}, {"scan", 0.15}}},
+      {"defender.xml", 2, FIELD_ANALYZERS_WITH_MARK,
+       {{"kickOff", 1.0}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
+        {"mark", 1.0}, {"openPosition", 0.5}, {"offensivePosition", 0.4}, {"position", 0.3}, {"scan", 0.15}}},
+      {"midfielder.xml", 6, FIELD_ANALYZERS_WITH_MARK,
+       {{"kickOff", 1.0}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
+        {"mark", 1.0}, {"openPosition", 0.5}, {"offensivePosition", 0.4}, {"position", 0.3}, {"scan", 0.15}}},
+      {"forward.xml", 10, {{A::INTERCEPT, A::BOTH}, {A::GAMEPLAY, A::DELIBERATOR}, {A::BREAK_THROUGH, A::DELIBERATOR}},
+       {{"kickOff", 1.0}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
+        {"breakThroughRun", 0.6}, {"openPosition", 0.5}, {"offensivePosition", 0.4}, {"position", 0.3},
+        {"scan", 0.15}}},
   };
   return files;
 }
@@ -233,8 +243,10 @@ TEST_F(BehaviorFilesTest, TheBallHolderCanTakeOverFromTheIntercept) {
   }
 }
 
-// The ball holder's block rates the shot with the score-goal analyzer in both
-// passes and shoots at the point it chose.
+// The ball holder's block runs the analyzers its children are valued by (the
+// game-play analyzer first: the passes read its offside line; the out-play
+// analyzer before the through pass, which reads its free-space result) and
+// shoots at the point the score-goal analyzer chose.
 TEST_F(BehaviorFilesTest, TheBallHolderShootsAtTheScoreGoalPoint) {
   ReaderRig rig;
   for (ShippedFile const& shipped : shippedFiles()) {
@@ -253,11 +265,91 @@ TEST_F(BehaviorFilesTest, TheBallHolderShootsAtTheScoreGoalPoint) {
     ASSERT_NE(shot, nullptr);
     std::vector<std::pair<AnalyzerId::AnalyzerIdEnum, AnalyzerId::PassIdEnum>> analyzers;
     for (AnalyzerAttachment const& attached : withBall->analyzers) analyzers.emplace_back(attached.id, attached.pass);
-    std::vector<std::pair<AnalyzerId::AnalyzerIdEnum, AnalyzerId::PassIdEnum>> const expected{
-        {AnalyzerId::SCORE_GOAL, AnalyzerId::BOTH}};
+    using A = AnalyzerId;
+    std::vector<std::pair<A::AnalyzerIdEnum, A::PassIdEnum>> const expected{
+        {A::GAMEPLAY, A::DELIBERATOR},    {A::SCORE_GOAL, A::BOTH},          {A::OUTPLAY, A::DELIBERATOR},
+        {A::DRIBBLE, A::DELIBERATOR},     {A::DIRECT_PASS, A::DELIBERATOR},  {A::LEADING_PASS, A::DELIBERATOR},
+        {A::ASSIST, A::DELIBERATOR},      {A::BREAK_THROUGH_PASS, A::DELIBERATOR},
+        {A::CLEAR_BALL, A::DELIBERATOR}};
     EXPECT_EQ(analyzers, expected);
     ASSERT_NE(shot->getTarget(), nullptr);
     EXPECT_EQ(shot->getTarget()->id, VectorTargetId::SCORE_GOAL);
+  }
+}
+
+// The analyzer that writes each result a coefficient of the files reads;
+// FixedUtility is the pool's constant.
+std::map<std::string, AnalyzerId::AnalyzerIdEnum> const& resultWriters() {
+  using A = AnalyzerId;
+  static std::map<std::string, A::AnalyzerIdEnum> const writers{
+      {"AssistUtility", A::ASSIST},
+      {"BreakThroughPassUtility", A::BREAK_THROUGH_PASS},
+      {"ClearBallSafety", A::CLEAR_BALL},
+      {"DirectPassUtility", A::DIRECT_PASS},
+      {"DribbleSafety", A::DRIBBLE},
+      {"OpenSpaceDribbling", A::DRIBBLE},
+      {"TackleUtility", A::GAMEPLAY},
+      {"LeadingPassUtility", A::LEADING_PASS},
+      {"DynamicMarkUtility", A::MARK},
+      {"OutPlayDribbleActivation", A::OUTPLAY},
+      {"OutPlayLayOnActivation", A::OUTPLAY},
+      {"FreeSpaceLayOnActivation", A::OUTPLAY},
+      {"FreeSpaceDribbleActivation", A::OUTPLAY},
+      {"LayOnSideActivation", A::OUTPLAY},
+      {"ScoreGoalProb", A::SCORE_GOAL},
+  };
+  return writers;
+}
+
+void expectCoefficientsHaveTheirAnalyzers(Option const* option, AnalyzerPool& pool,
+                                          std::vector<AnalyzerId::AnalyzerIdEnum> attached) {
+  for (AnalyzerAttachment const& attachment : option->analyzers) attached.push_back(attachment.id);
+  for (AnalyzerCoefficient const& coefficient : option->analyzerCoefficients) {
+    SCOPED_TRACE(option->name + ": " + coefficient.symbol);
+    EXPECT_NE(pool.theAnalyzerDoubleSymbolMap[coefficient.symbol], nullptr) << "not a result of the pool";
+    if (coefficient.symbol == "FixedUtility") continue;
+    auto const writer = resultWriters().find(coefficient.symbol);
+    ASSERT_NE(writer, resultWriters().end()) << "no writer known";
+    EXPECT_NE(std::find(attached.begin(), attached.end(), writer->second), attached.end())
+        << "its analyzer is not attached on the way to the option";
+  }
+  for (Option* child : childrenOf(option)) expectCoefficientsHaveTheirAnalyzers(child, pool, attached);
+}
+
+// A coefficient that names no result only shows in play, as an error line per
+// evaluation; one whose analyzer is not attached reads a stale or neutral value.
+TEST_F(BehaviorFilesTest, EveryCoefficientReadsAResultOfAnAttachedAnalyzer) {
+  ReaderRig rig;
+  for (ShippedFile const& shipped : shippedFiles()) {
+    SCOPED_TRACE(shipped.file);
+    Read const read = readAs(rig, shipped.file, shipped.number);
+    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+    expectCoefficientsHaveTheirAnalyzers(read.behavior->rootOption, read.behavior->analyzerPool, {});
+  }
+}
+
+// Every pass is announced, so that the receiver hears the ball coming; the
+// shot and the clearance are not passes.
+TEST_F(BehaviorFilesTest, PassesAnnounceThemselves) {
+  ReaderRig rig;
+  std::vector<VectorTargetId::TargetIdEnum> const passTargets{
+      VectorTargetId::ASSIST, VectorTargetId::DIRECT_PASS, VectorTargetId::LEADING_PASS,
+      VectorTargetId::BREAK_THROUGH_PASS_TARGET};
+  for (ShippedFile const& shipped : shippedFiles()) {
+    SCOPED_TRACE(shipped.file);
+    Read const read = readAs(rig, shipped.file, shipped.number);
+    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+    std::vector<Option*> all;
+    collect(read.behavior->rootOption, all);
+    int passes = 0;
+    for (Option* option : all) {
+      auto* basic = dynamic_cast<BasicOption*>(option);
+      if (basic == nullptr || basic->getTarget() == nullptr) continue;
+      bool const pass = std::find(passTargets.begin(), passTargets.end(), basic->getTarget()->id) != passTargets.end();
+      if (pass) ++passes;
+      EXPECT_EQ(option->sayBehavior == TeamCommunicator::PASS, pass) << option->name;
+    }
+    EXPECT_EQ(passes, 4);
   }
 }
 

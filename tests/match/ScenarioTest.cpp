@@ -298,11 +298,12 @@ Scenario chaseTheBall() {
   return s;
 }
 
-// Forward 11 is three steps nearer to that ball: forward 10 goes to its
-// strategic position for the next pass position instead.
+// Forward 11 is three steps nearer to that ball, so the team has it: forward 10
+// leaves the ball to its mate and moves up, to be open for the pass near its
+// offensive strategic position (ahead of the defensive one, not at the ball).
 Scenario leaveTheBallToTheMate() {
   Scenario s;
-  s.name = "SecondPlayerTakesItsStrategicPosition";
+  s.name = "SecondPlayerMovesUpToBeOpenForThePass";
   s.numbers = {10};
   s.initMode = "play_on";
   s.timeStands = false;
@@ -316,10 +317,10 @@ Scenario leaveTheBallToTheMate() {
   };
   s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
-    Point const home = defensivePosition(10, LOOSE_BALL);
-    double const towardHome = serverRelative(CHASER, 0.0, home);
-    EXPECT_TRUE(commandTowards("turn", 0, towardHome, 10.0)(bodyCommand(cycles.at(0))))
-        << "toward (" << home.x << ", " << home.y << ")" << describe(cycles, 0, 2);
+    double const ball = serverRelative(CHASER, 0.0, LOOSE_BALL);
+    std::string const first = bodyCommand(cycles.at(0));
+    EXPECT_EQ(commandKind(first), "turn") << describe(cycles, 0, 2);
+    EXPECT_FALSE(commandTowards("turn", 0, ball, 20.0)(first)) << "it runs for the mate's ball" << describe(cycles, 0, 2);
     expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
   };
   return s;
@@ -447,12 +448,130 @@ Scenario defenceInOpenPlay() {
   return s;
 }
 
+// Forward 10 with the ball at its feet 22 m before the goal; three opponents
+// stand between it and the goal and one presses from behind, so the shot is
+// blocked. Forward 11 stands open on the other side, onside: it gets the pass
+// (to its feet or led a few metres into the run toward the goal).
+Point const PASSER{31.0, 8.0};
+double const PASSER_BODY = 0.0;
+Point const BALL_AT_PASSER = PASSER + polar(0.6, PASSER_BODY);
+Point const OPEN_MATE{29.0, -10.0};
+
+Scenario passWhenTheShotIsBlocked() {
+  Scenario s;
+  s.name = "BlockedShotGivesWayToThePassToTheOpenMate";
+  s.numbers = {10};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_PASSER;
+    state.players = {{true, 10, PASSER, PASSER_BODY},
+                     {true, 11, OPEN_MATE, 0.0},
+                     {false, 2, PASSER + Point{3.0, -1.2}, 180.0},
+                     {false, 3, PASSER + Point{3.2, 0.6}, 180.0},
+                     {false, 4, PASSER + Point{4.5, -2.5}, 180.0},
+                     {false, 6, PASSER + Point{-1.4, 1.2}, 0.0},
+                     {false, 1, {50.0, 2.0}, 180.0, true}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    double const mate = serverRelative(PASSER, PASSER_BODY, OPEN_MATE);
+    EXPECT_GE(firstCycleWith(cycles, 0, 3, commandTowards("kick", 1, mate, 30.0)), 0)
+        << "no pass toward " << mate << describe(cycles, 0, 3);
+    double const goal = serverRelative(PASSER, PASSER_BODY, GOAL);
+    EXPECT_LT(firstCycleWith(cycles, 0, 3, commandTowards("kick", 1, goal, 15.0)), 0) << describe(cycles, 0, 3);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// Forward 10 with the ball 13 m before the goal, the goalie on the far post's
+// side and nobody in between; a team mate stands open too: it shoots, hard,
+// between the posts.
+Point const STRIKER{40.0, 4.0};
+double const STRIKER_BODY = 0.0;
+Point const BALL_AT_STRIKER = STRIKER + polar(0.6, STRIKER_BODY);
+
+Scenario shotAtTheOpenGoal() {
+  Scenario s;
+  s.name = "OpenGoalIsShotAt";
+  s.numbers = {10};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_STRIKER;
+    state.players = {{true, 10, STRIKER, STRIKER_BODY},
+                     {true, 11, {36.0, -12.0}, 0.0},
+                     {false, 4, STRIKER + Point{-2.0, 1.5}, 0.0},
+                     {false, 1, {51.0, -4.0}, 180.0, true}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    double const upper = serverRelative(STRIKER, STRIKER_BODY, {52.5, 7.0});
+    double const lower = serverRelative(STRIKER, STRIKER_BODY, {52.5, -7.0});
+    int const shot = firstCycleWith(cycles, 0, 3, [&](std::string const& body) {
+      std::vector<double> const numbers = commandNumbers(body);
+      return commandKind(body) == "kick" && numbers.size() == 2 && numbers[0] >= 60.0 &&
+             std::min(upper, lower) <= numbers[1] && numbers[1] <= std::max(upper, lower);
+    });
+    EXPECT_GE(shot, 0) << "no hard kick between " << lower << " and " << upper << describe(cycles, 0, 3);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// Defender 2 with the ball in its own penalty area, two opponents pressing it:
+// it clears the ball hard, away from its goal, at once.
+Point const CLEARER{-42.0, 6.0};
+double const CLEARER_BODY = 150.0;
+Point const BALL_AT_CLEARER = CLEARER + polar(0.6, CLEARER_BODY);
+
+Scenario clearanceUnderPressure() {
+  Scenario s;
+  s.name = "PressedDefenderClearsFromItsPenaltyArea";
+  s.numbers = {2};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_CLEARER;
+    state.players = {{true, 2, CLEARER, CLEARER_BODY},
+                     {true, 6, {-20.0, 10.0}, 0.0},
+                     {false, 9, BALL_AT_CLEARER + Point{-1.2, 0.6}, 0.0},
+                     {false, 10, BALL_AT_CLEARER + Point{0.3, 1.5}, -90.0},
+                     {false, 11, {-35.0, -5.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.referee = noReferee;
+  s.check = [](int, char, Commands const& cycles) {
+    int const cleared = firstCycleWith(cycles, 0, 3, [](std::string const& body) {
+      std::vector<double> const numbers = commandNumbers(body);
+      if (commandKind(body) != "kick" || numbers.size() != 2 || numbers[0] < 60.0) return false;
+      // Away from the own goal: the kick's direction in the own frame has a forward part.
+      double const ownDirection = CLEARER_BODY - numbers[1];
+      return std::cos(ownDirection * PI / 180.0) > 0.0;
+    });
+    EXPECT_GE(cleared, 0) << describe(cycles, 0, 3);
+    expectNoBodyCommand(cycles, {"move", "catch"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
 std::vector<Scenario> const& scenarios() {
   static std::vector<Scenario> const all{kickOffPositions(),   shotUnderPressure(), dribbleWithoutPressure(),
                                          ownKickOff(),         interceptThenShoot(), chaseTheBall(),
                                          leaveTheBallToTheMate(), noKickOutOfReach(),
                                          goalieCatchesAndClears(), noCatchOutsideTheArea(),
-                                         defenceInOpenPlay()};
+                                         defenceInOpenPlay(), passWhenTheShotIsBlocked(),
+                                         shotAtTheOpenGoal(),   clearanceUnderPressure()};
   return all;
 }
 
