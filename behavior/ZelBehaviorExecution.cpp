@@ -16,6 +16,17 @@ bool isRunnable(Option::OptionStateEnum state) {
   return state == Option::ACTIVE || state == Option::INTENDED || state == Option::DESIRED;
 }
 
+// For the cycles after a tackle the server carries out none of these; sent
+// anyway, they only come back as lost actions.
+bool isRefusedWhileTackling(ACTION_ID type) {
+  return type == DASH || type == TURN || type == KICK || type == TACKLE || type == CATCH;
+}
+
+bool tackleTimeRuns(Situation const& situation) {
+  int const timer = situation.myself().tackleTimer;
+  return timer != UNDEF_INT && timer > 0;
+}
+
 }  // namespace
 
 Action ZelBehavior::callExecutor() { return execute(worldModel->situation(0)); }
@@ -36,6 +47,7 @@ Action ZelBehavior::execute(Situation const& situation) {
   ++option->executionCount;
   sayType = option->sayBehavior;
   Action const action = option->execute(situation, neck);
+  if (tackleTimeRuns(situation) && isRefusedWhileTackling(action.type)) return Action(UNDEF_ACTION, cycle);
   if (Ball const* planned = option->getPassedBall()) worldModel->passedBall = *planned;
   return action;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace engine;
@@ -426,4 +427,30 @@ TEST_F(ZelBehaviorExecutionTest, PlannedPassBallReachesTheWorldModel) {
   EXPECT_EQ(model->passedBall.pos, Vector(10.0, -3.0));
   EXPECT_EQ(model->passedBall.vel, Vector(2.0, 1.0));
   EXPECT_EQ(model->passedBall.posConf.reliability, 0.9);
+}
+
+// After a tackle the server refuses the body commands until the tackle time
+// has run out; the executed option's command is then not sent (neck, view and
+// say go on). An unknown timer does not hold the body back.
+TEST_F(ZelBehaviorExecutionTest, NoBodyCommandWhileTheTackleTimeRuns) {
+  std::unique_ptr<ZelBehavior> behavior = withTree(choice("root", A, {basic("leaf", I)}));
+  ASSERT_TRUE(behavior);
+  struct Row {
+    int timer;
+    ACTION_ID sent;
+  };
+  Row const rows[] = {{9, UNDEF_ACTION}, {1, UNDEF_ACTION}, {0, TURN}, {UNDEF_INT, TURN}};
+  for (Row const& row : rows) {
+    SCOPED_TRACE("tackle timer " + std::to_string(row.timer));
+    Situation situation(model->situation());
+    Player me = situation.myself();
+    me.tackleTimer = row.timer;
+    situation.setPlayer(me);
+    events().clear();
+    Action action;
+    stderrOf([&] { action = behavior->execute(situation); });
+    EXPECT_EQ(action.type, row.sent);
+    EXPECT_EQ(action.cycle, situation.time);
+    EXPECT_NE(std::find(events().begin(), events().end(), "exec:leaf"), events().end());
+  }
 }
