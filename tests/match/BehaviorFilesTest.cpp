@@ -119,8 +119,7 @@ std::vector<ShippedFile> const& shippedFiles() {
   using A = AnalyzerId;
   // The game-play analyzer runs before the mark analyzer, which reads its danger level.
   std::vector<std::pair<A::AnalyzerIdEnum, A::PassIdEnum>> const FIELD_ANALYZERS_WITH_MARK{
-      {A::INTERCEPT, A::BOTH}, {A::GAMEPLAY, A::DELIBERATOR}, {A::MARK, A::DELIBERATOR},
-      {A::BREAK_THROUGH, A::DELIBERATOR}};
+      {A::INTERCEPT, A::BOTH}, {A::GAMEPLAY, A::DELIBERATOR}, {A::MARK, A::DELIBERATOR}};
   static std::vector<ShippedFile> const files{
       {"goalie.xml", 1, {{A::INTERCEPT, A::BOTH}, {A::GOALIE_POSITION, A::BOTH}},
        {{"kickOff", 1.0}, {"catchBall", 0.98}, {"withBall", 0.95}, {"intercept", 0.9}, {"position", 0.3},
@@ -131,7 +130,7 @@ std::vector<ShippedFile> const& shippedFiles() {
       {"midfielder.xml", 6, FIELD_ANALYZERS_WITH_MARK,
        {{"kickOff", 1.0}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
         {"mark", 1.0}, {"openPosition", 0.5}, {"offensivePosition", 0.4}, {"position", 0.3}, {"scan", 0.15}}},
-      {"forward.xml", 10, {{A::INTERCEPT, A::BOTH}, {A::GAMEPLAY, A::DELIBERATOR}, {A::BREAK_THROUGH, A::DELIBERATOR}},
+      {"forward.xml", 10, {{A::INTERCEPT, A::BOTH}, {A::GAMEPLAY, A::DELIBERATOR}},
        {{"kickOff", 1.0}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
         {"breakThroughRun", 0.6}, {"openPosition", 0.5}, {"offensivePosition", 0.4}, {"position", 0.3},
         {"scan", 0.15}}},
