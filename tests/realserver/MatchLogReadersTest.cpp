@@ -1,7 +1,7 @@
 // The readers the real-server tests judge a match with: the server's command
 // log, the error-line kinds, the world model's error tables and the CPU figures.
 // They need no server.
-#include "tests/realserver/CycleCpuSampler.h"
+#include "support/CycleCpuSampler.h"
 #include "tests/realserver/ErrorLineTally.h"
 #include "tests/realserver/ModelErrorLog.h"
 #include "tests/realserver/ServerCommandLog.h"

@@ -3,8 +3,8 @@
 
 #include "support/ProcessRunner.h"
 #include "support/TempDir.h"
-#include "tests/realserver/CycleCpuSampler.h"
-#include "tests/realserver/RealServer.h"
+#include "support/CycleCpuSampler.h"
+#include "support/RealServer.h"
 #include "tests/realserver/ServerCommandLog.h"
 #include "tests/realserver/TeamRun.h"
 

@@ -1,11 +1,11 @@
 // Whole matches against the real simulation server: the team against itself,
 // each side started by scripts/start-team.sh. Skipped, with one line, where no
 // server is installed.
-#include "tests/realserver/CycleCpuSampler.h"
+#include "support/CycleCpuSampler.h"
 #include "tests/realserver/ErrorLineTally.h"
 #include "tests/realserver/ModelErrorLog.h"
 #include "tests/realserver/RealMatch.h"
-#include "tests/realserver/RealServer.h"
+#include "support/RealServer.h"
 
 #include <gtest/gtest.h>
 

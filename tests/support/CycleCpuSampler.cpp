@@ -1,4 +1,4 @@
-#include "tests/realserver/CycleCpuSampler.h"
+#include "support/CycleCpuSampler.h"
 
 #include <dirent.h>
 #include <time.h>

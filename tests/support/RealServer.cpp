@@ -1,4 +1,4 @@
-#include "tests/realserver/RealServer.h"
+#include "support/RealServer.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +138,12 @@ bool RealServer::awaitMonitorReply(std::chrono::milliseconds timeout) {
 }
 
 bool RealServer::kickOff() { return monitorPort_ != 0 && monitor_->sendText("(dispstart)", monitorPort_); }
+
+bool RealServer::stillRunningAfter(std::chrono::milliseconds timeout) {
+  // The server never writes a NUL: this reads its output until the time is up.
+  process_->waitForOutput(std::string(1, '\0'), timeout);
+  return process_->running();
+}
 
 bool RealServer::waitForEnd(std::chrono::milliseconds timeout) {
   ProcessResult const& ended = process_->wait(timeout);

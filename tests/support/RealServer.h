@@ -1,5 +1,5 @@
-#ifndef KIV_TESTS_REALSERVER_REALSERVER_H
-#define KIV_TESTS_REALSERVER_REALSERVER_H
+#ifndef KIV_TESTS_REALSERVER_H
+#define KIV_TESTS_REALSERVER_H
 
 #include "support/ProcessRunner.h"
 #include "support/UdpClient.h"
@@ -61,6 +61,9 @@ class RealServer {
   // Waits until the server has ended by itself (it does so some time after
   // time_over); after 'timeout' it is killed. True when it ended by itself.
   bool waitForEnd(std::chrono::milliseconds timeout);
+  // Reads the server's output for at most 'timeout' or until it has ended;
+  // true while it runs. Unlike waitForEnd it never kills the server.
+  bool stillRunningAfter(std::chrono::milliseconds timeout);
   ProcessResult const& result() const { return process_->result(); }
 
  private:
