@@ -87,11 +87,11 @@ MatchFigures MatchFigures::of(GameLog const& log) {
   for (GameLog::Show const& show : log.shows()) {
     for (Touch const& touch : touchesIn(show, last)) {
       if (lastTouch && lastTouch->kick && lastTouch->side == touch.side && lastTouch->number != touch.number) {
-        ++figures.side(touch.side).passes;
+        ++figures.sideOf(touch.side).passes;
       }
       if (touch.kick) {
-        ++figures.side(touch.side).kicks;
-        if (headsIntoGoal(log, show.ball, touch.side)) ++figures.side(touch.side).shots;
+        ++figures.sideOf(touch.side).kicks;
+        if (headsIntoGoal(log, show.ball, touch.side)) ++figures.sideOf(touch.side).shots;
       }
       lastTouch = touch;
     }
@@ -101,7 +101,7 @@ MatchFigures MatchFigures::of(GameLog const& log) {
     if (show.playMode != "play_on" || show.cycle == lastPlayOnCycle) continue;
     lastPlayOnCycle = show.cycle;
     ++figures.playOnCycles_;
-    if (std::optional<char> const side = nearestSide(show)) ++figures.side(*side).possession;
+    if (std::optional<char> const side = nearestSide(show)) ++figures.sideOf(*side).possession;
     if (show.ball.x < 0.0) ++figures.left_.ownHalf;
     if (show.ball.x > 0.0) ++figures.right_.ownHalf;
   }
@@ -110,7 +110,7 @@ MatchFigures MatchFigures::of(GameLog const& log) {
 
 MatchFigures& MatchFigures::operator+=(MatchFigures const& other) {
   for (char which : {'l', 'r'}) {
-    Side& mine = side(which);
+    Side& mine = sideOf(which);
     Side const& theirs = other.side(which);
     mine.goals += theirs.goals;
     mine.possession += theirs.possession;

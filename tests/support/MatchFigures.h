@@ -36,7 +36,7 @@ class MatchFigures {
   double percentOfPlay(int cycles) const;
 
  private:
-  Side& side(char which) { return which == 'l' ? left_ : right_; }
+  Side& sideOf(char which) { return which == 'l' ? left_ : right_; }
 
   Side left_;
   Side right_;

@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# Plays measured synchronous matches of the team against the real simulation
+# server and prints their figures. Not a test: 6000 cycles take minutes.
+#
+#   bench/match.sh [-n matches] [-o standing|baseline|self] [-c cycles] [-k]
+#                                          (1, standing, 6000)
+#
+# Our team (scripts/start-team.sh with its coach, on a snapshot of data/) plays
+# on the left against
+#   standing  eleven clients that only stand (standing-team),
+#   baseline  our player and coach on the behaviour files and formation the
+#             team started from (tests/fixtures/baseline-behavior and
+#             tests/fixtures/baseline-formations),
+#   self      the team itself.
+# Each match: one half of CYCLES cycles (a multiple of 10) on the server of
+# KIV_RCSSSERVER or ../shared/server/rcssserver, in synchronous mode, with its
+# own HOME, a random high port base and the logs in the match's folder. After
+# each match and for all of them together it prints goals, possession, ball in
+# each half, completed passes, shots on goal and kicks of both sides, and each
+# player's CPU time per cycle (mean, 99th percentile); see match-figures.
+# The match folders are removed at the end unless -k keeps them.
+#
+# Environment: KIV_BENCH_BUILD_DIR the build folder (default build-rel/,
+# configured as a Release build when new); KIV_BUILD_JOBS parallel build jobs
+# (3).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+matches=1
+opponent=standing
+cycles=6000
+keep=false
+
+usage() {
+  echo "usage: $0 [-n matches] [-o standing|baseline|self] [-c cycles] [-k]" >&2
+  exit 1
+}
+
+while getopts ":n:o:c:k" opt; do
+  case $opt in
+    n) matches=$OPTARG ;;
+    o) opponent=$OPTARG ;;
+    c) cycles=$OPTARG ;;
+    k) keep=true ;;
+    *) usage ;;
+  esac
+done
+shift $((OPTIND - 1))
+[ $# -eq 0 ] || usage
+[[ $matches =~ ^[1-9][0-9]*$ ]] || usage
+[[ $cycles =~ ^[1-9][0-9]*0$ ]] || usage
+case $opponent in standing | baseline | self) ;; *) usage ;; esac
+
+build=${KIV_BENCH_BUILD_DIR:-$root/build-rel}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+fi
+cmake --build "$build" -j "${KIV_BUILD_JOBS:-3}" \
+  --target kiv-player coach learning-data kivplayerprobe standing-team bench-server match-figures > /dev/null
+tools=$build/tests
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kiv-match.XXXXXX")
+pids=()
+
+# Stops what this script started, by process id.
+stop_all() {
+  local pid
+  for pid in "${pids[@]}"; do kill -INT "$pid" 2> /dev/null || true; done
+  sleep 1
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2> /dev/null || true; done
+  wait 2> /dev/null || true
+}
+finish() {
+  stop_all
+  if $keep; then echo "match folders kept in $work"; else rm -rf "$work"; fi
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# A snapshot of a team's data as the players read it: behaviour files with
+# their resolver, formations, both schemas (for "../../schema/..."), empty pp/.
+snapshot() {
+  local behavior=$1 formations=$2 target=$3
+  mkdir -p "$target"
+  cp -rL "$behavior" "$target/behavior"
+  cp -rL "$formations" "$target/formations"
+  cp -rL "$root/data/schema" "$target/schema"
+  rm -rf "$target/behavior/pp" "$target/formations/pp"
+  mkdir -p "$target/behavior/pp" "$target/formations/pp"
+}
+
+# Waits until FILE holds TEXT (fixed string), at most SECONDS; false after that.
+await_text() {
+  local file=$1 text=$2 seconds=$3
+  for _ in $(seq $((seconds * 10))); do
+    grep -qF -- "$text" "$file" 2> /dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Every player of a team folder has read its behaviour file.
+team_ready() {
+  local folder=$1 slot
+  for slot in $(seq 11); do
+    awk '/^Parsing behavior in /{b=1} b && / successful/{ok=1} END{exit !ok}' \
+      "$folder/player-$slot.out" 2> /dev/null || return 1
+  done
+}
+
+# Every player of a team folder takes part in the synchronous cycle.
+team_in_synch() {
+  local folder=$1 slot
+  for slot in $(seq 11); do
+    grep -qF "Receipt for synch_see -> OK" "$folder/player-$slot.err" 2> /dev/null || return 1
+  done
+}
+
+await() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts scripts/start-team.sh with every player under the probe.
+start_team() {
+  local folder=$1 team=$2 data=$3 port=$4 home=$5
+  mkdir -p "$folder"
+  (
+    cd "$folder"
+    exec env KIV_PLAYER="$tools/kivplayerprobe" KIV_PROBE_PLAYER="$build/kiv-player" KIV_COACH="$build/coach" \
+      KIV_RUN_DIR="$folder" HOME="$home" LEARNING_DIR="$build/data/learning" \
+      BEHAVIOR_DIR="$data/behavior" FORMATION_DIR="$data/formations" \
+      "$root/scripts/start-team.sh" -h 127.0.0.1 -p "$port" -P $((port + 2)) -t "$team" \
+      > "$folder/script.out" 2> "$folder/script.err"
+  ) &
+  pids+=($!)
+}
+
+error_lines() {
+  cat "$1"/player-*.err 2> /dev/null | grep -c '^EE' || true
+}
+
+play_match() {
+  local number=$1
+  local match=$work/match-$number
+  mkdir -p "$match/server" "$match/home" "$match/ours" "$match/opp"
+  snapshot "$root/data/behavior" "$root/data/formations" "$match/data-ours"
+  local runs=(-r "$match/ours")
+  [ "$opponent" = standing ] || runs+=(-r "$match/opp")
+  "$tools/bench-server" -d "$match/server" -c "$cycles" "${runs[@]}" > "$match/server.out" 2>&1 &
+  local server=$!
+  pids+=($server)
+  if ! await_text "$match/server/port" "" 60 || [ ! -s "$match/server/port" ]; then
+    echo "match $number: the server did not start:" >&2
+    cat "$match/server.out" >&2
+    return 1
+  fi
+  local port
+  port=$(cat "$match/server/port")
+
+  start_team "$match/ours" Velmora "$match/data-ours" "$port" "$match/home"
+  # The first team on the field plays on the left.
+  await_text "$match/ours/player-1.out" "<< Effectors::connect: <-- (init " 60 ||
+    echo "match $number: our goalie did not enter the field" >&2
+  case $opponent in
+    standing)
+      "$tools/standing-team" -h 127.0.0.1 -p "$port" -t Standing > "$match/opp/standing.out" 2>&1 &
+      pids+=($!)
+      ;;
+    baseline)
+      snapshot "$root/tests/fixtures/baseline-behavior" "$root/tests/fixtures/baseline-formations" \
+        "$match/data-opp"
+      start_team "$match/opp" Baseline "$match/data-opp" "$port" "$match/home"
+      ;;
+    self)
+      start_team "$match/opp" Rival "$match/data-ours" "$port" "$match/home"
+      ;;
+  esac
+
+  await 300 team_ready "$match/ours" || echo "match $number: not all our players are ready" >&2
+  if [ "$opponent" = standing ]; then
+    await_text "$match/opp/standing.out" "ready" 60 || echo "match $number: the standing team is not ready" >&2
+  else
+    await 300 team_ready "$match/opp" || echo "match $number: not all opponents are ready" >&2
+  fi
+  # A player that has just asked for synch_see misses its first think.
+  await 20 team_in_synch "$match/ours" || true
+  [ "$opponent" = standing ] || await 20 team_in_synch "$match/opp" || true
+  kill -USR1 "$server"
+  wait "$server" || echo "match $number: the server ended abnormally: $(tail -3 "$match/server.out")" >&2
+
+  # The players leave after time_over; what is left after a minute is stopped.
+  local pid
+  for _ in $(seq 600); do
+    local running=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2> /dev/null && running=1; done
+    [ "$running" -eq 0 ] && break
+    sleep 0.1
+  done
+  stop_all
+  pids=()
+
+  echo "== match $number of $matches: Velmora vs $opponent, $cycles cycles"
+  "$tools/match-figures" "$match/server" || true
+  echo "error lines: ours $(error_lines "$match/ours"), opponent $(error_lines "$match/opp")"
+  echo
+}
+
+for number in $(seq "$matches"); do
+  play_match "$number"
+done
+if [ "$matches" -gt 1 ]; then
+  echo "== all $matches matches: Velmora vs $opponent, $cycles cycles"
+  folders=()
+  for number in $(seq "$matches"); do folders+=("$work/match-$number/server"); done
+  "$tools/match-figures" "${folders[@]}" || true
+fi
