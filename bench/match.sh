@@ -55,8 +55,12 @@ build=${KIV_BENCH_BUILD_DIR:-$root/build-rel}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 fi
-cmake --build "$build" -j "${KIV_BUILD_JOBS:-3}" \
-  --target kiv-player coach learning-data kivplayerprobe standing-team bench-server match-figures > /dev/null
+if ! cmake --build "$build" -j "${KIV_BUILD_JOBS:-3}" \
+  --target kiv-player coach learning-data kivplayerprobe standing-team bench-server match-figures \
+  > "$build/match-build.log" 2>&1; then
+  tail -30 "$build/match-build.log" >&2
+  exit 1
+fi
 tools=$build/tests
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kiv-match.XXXXXX")

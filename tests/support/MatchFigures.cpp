@@ -12,9 +12,9 @@ constexpr double GOAL_LINE_X = 52.5;
 constexpr double BALL_SIZE = 0.085;
 
 struct Touch {
-  char side;
-  int number;
-  bool kick;
+  char side = '?';
+  int number = 0;
+  bool kick = false;
 };
 
 // A stretch of play ends when the play mode changes to anything but play_on.
@@ -81,12 +81,12 @@ MatchFigures MatchFigures::of(GameLog const& log) {
   figures.left_.goals = log.score('l');
   figures.right_.goals = log.score('r');
   std::map<std::pair<char, int>, GameLog::Player> last;
-  std::optional<Touch> lastTouch;
+  Touch lastTouch;  // number 0: none in this stretch of play
   std::string mode;
   int lastPlayOnCycle = -1;
   for (GameLog::Show const& show : log.shows()) {
     for (Touch const& touch : touchesIn(show, last)) {
-      if (lastTouch && lastTouch->kick && lastTouch->side == touch.side && lastTouch->number != touch.number) {
+      if (lastTouch.kick && lastTouch.side == touch.side && lastTouch.number != touch.number) {
         ++figures.sideOf(touch.side).passes;
       }
       if (touch.kick) {
@@ -96,7 +96,7 @@ MatchFigures MatchFigures::of(GameLog const& log) {
       lastTouch = touch;
     }
     // A touch shown with the stoppage it caused (a catch) still ends a pass.
-    if (endsStretch(mode, show.playMode)) lastTouch.reset();
+    if (endsStretch(mode, show.playMode)) lastTouch = Touch();
     mode = show.playMode;
     if (show.playMode != "play_on" || show.cycle == lastPlayOnCycle) continue;
     lastPlayOnCycle = show.cycle;

@@ -35,28 +35,28 @@ std::string learningDataDir() { return buildDir() + "/data/learning"; }
 
 namespace {
 
-// The plain files of data/<folder> (sub-folders included, pp/ and links left
-// out), copied below the same name into `temp`.
-void copyDataFolder(TempDir const& temp, std::string const& folder) {
+// The plain files of the repository's folder `source` (sub-folders included,
+// pp/ and links left out), copied below `target` into `temp`.
+void copyDataFolder(TempDir const& temp, std::string const& source, std::string const& target) {
   namespace fs = std::filesystem;
-  fs::path const source = fs::path(KIV_SOURCE_DIR) / "data" / folder;
-  for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+  fs::path const from = fs::path(KIV_SOURCE_DIR) / source;
+  for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
     if (it->is_directory() && it->path().filename() == "pp") {
       it.disable_recursion_pending();
       continue;
     }
     if (it->is_symlink() || !it->is_regular_file()) continue;
-    std::string const relative = fs::relative(it->path(), fs::path(KIV_SOURCE_DIR) / "data").string();
-    temp.write(relative, sourceFile("data/" + relative));
+    std::string const relative = fs::relative(it->path(), from).string();
+    temp.write(target + "/" + relative, sourceFile(source + "/" + relative));
   }
 }
 
 }  // namespace
 
-TeamDataDir::TeamDataDir() {
-  copyDataFolder(temp_, "schema");
-  copyDataFolder(temp_, "formations");
-  copyDataFolder(temp_, "behavior");
+TeamDataDir::TeamDataDir(std::string const& behaviorSource, std::string const& formationSource) {
+  copyDataFolder(temp_, "data/schema", "schema");
+  copyDataFolder(temp_, formationSource, "formations");
+  copyDataFolder(temp_, behaviorSource, "behavior");
   temp_.write("formations/pp/.keep", "");
   temp_.write("behavior/pp/.keep", "");
   std::string const resolver = std::string(KIV_SOURCE_DIR) + "/scripts/XInclude_resolver.sh";

@@ -15,9 +15,15 @@
 //   TeamDataDir data;
 //   data.writeBehavior("probe.xml", TeamDataDir::behaviorDocument("<basic-option name=\"w\" type=\"wait\"/>"));
 //   ProcessRunner player(KIV_PLAYER_PATH, {...}, {dir.path(), data.environment()});
+//
+// The behaviour files and formations can come from other folders of the
+// repository, such as the baseline team's in tests/fixtures:
+//   TeamDataDir baseline("tests/fixtures/baseline-behavior", "tests/fixtures/baseline-formations");
 class TeamDataDir {
 public:
-  TeamDataDir();
+  // Folders relative to the repository.
+  explicit TeamDataDir(std::string const& behaviorSource = "data/behavior",
+                       std::string const& formationSource = "data/formations");
 
   std::string const& root() const { return temp_.path(); }
   std::string formationDir() const { return root() + "/formations"; }
