@@ -66,7 +66,7 @@ std::string playerAsanOptions() {
 }  // namespace
 
 TeamRun::TeamRun(std::string const& team, int port, std::string const& folder, std::string const& home,
-                 std::string const& playerConf)
+                 std::string const& playerConf, bool withCoach)
     : folder_(folder) {
   mkdir(folder_.c_str(), 0700);
   std::ofstream(folder_ + "/player.conf") << playerConf;
@@ -76,6 +76,7 @@ TeamRun::TeamRun(std::string const& team, int port, std::string const& folder, s
   environment.push_back({"KIV_RUN_DIR", folder_});
   environment.push_back({"HOME", home});
   environment.push_back({"ASAN_OPTIONS", playerAsanOptions()});
+  if (withCoach) environment.push_back({"KIV_COACH", KIV_COACH_PATH});
   script_ = std::make_unique<ProcessRunner>(
       SCRIPT, std::vector<std::string>{"-h", "127.0.0.1", "-p", std::to_string(port), "-t", team},
       ProcessOptions(folder_, environment, {"KIV_BUILD_DIR"}));
@@ -111,6 +112,8 @@ bool TeamRun::allPlayersInSynchCycle() const {
   }
   return true;
 }
+
+bool TeamRun::interrupt() { return script_->pid() > 0 && kill(-script_->pid(), SIGINT) == 0; }
 
 ProcessResult const& TeamRun::waitForEnd(std::chrono::milliseconds timeout) {
   ProcessResult const& result = script_->wait(timeout);

@@ -37,8 +37,10 @@ class TeamRun {
   };
 
   // 'playerConf': lines of the players' player.conf (empty by default).
+  // 'withCoach': the script starts the online coach after the players (its
+  // output in folder/coach.out); without it the script finds no coach program.
   TeamRun(std::string const& team, int port, std::string const& folder, std::string const& home,
-          std::string const& playerConf = "");
+          std::string const& playerConf = "", bool withCoach = false);
   ~TeamRun();
   TeamRun(TeamRun const&) = delete;
   TeamRun& operator=(TeamRun const&) = delete;
@@ -51,6 +53,8 @@ class TeamRun {
   bool allPlayersReady() const;
   // Every player has its synch_see confirmed: it answers the server's thinks.
   bool allPlayersInSynchCycle() const;
+  // Ctrl-C as a terminal sends it: SIGINT to the script's whole process group.
+  bool interrupt();
   // Waits for the script, which ends when all its players have ended.
   ProcessResult const& waitForEnd(std::chrono::milliseconds timeout);
   std::vector<Player> players() const;
