@@ -66,11 +66,17 @@ tools=$build/tests
 work=$(mktemp -d "${TMPDIR:-/tmp}/kiv-match.XXXXXX")
 pids=()
 
-# Stops what this script started, by process id.
+# Stops what this script started and is still running, by process id: SIGINT,
+# up to 6 s to end (a team script gives its players 5 s), then SIGKILL.
 stop_all() {
-  local pid
+  local pid running
   for pid in "${pids[@]}"; do kill -INT "$pid" 2> /dev/null || true; done
-  sleep 1
+  for _ in $(seq 60); do
+    running=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2> /dev/null && running=1; done
+    [ "$running" -eq 0 ] && break
+    sleep 0.1
+  done
   for pid in "${pids[@]}"; do kill -KILL "$pid" 2> /dev/null || true; done
   wait 2> /dev/null || true
 }
