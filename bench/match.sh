@@ -66,11 +66,12 @@ tools=$build/tests
 work=$(mktemp -d "${TMPDIR:-/tmp}/kiv-match.XXXXXX")
 pids=()
 
-# Stops what this script started and is still running, by process id: SIGINT,
-# up to 6 s to end (a team script gives its players 5 s), then SIGKILL.
+# Stops what this script started and is still running, by process id: SIGTERM
+# (background commands of a script ignore SIGINT), up to 6 s to end (a team
+# script gives its players and coach 5 s), then SIGKILL.
 stop_all() {
   local pid running
-  for pid in "${pids[@]}"; do kill -INT "$pid" 2> /dev/null || true; done
+  for pid in "${pids[@]}"; do kill -TERM "$pid" 2> /dev/null || true; done
   for _ in $(seq 60); do
     running=0
     for pid in "${pids[@]}"; do kill -0 "$pid" 2> /dev/null && running=1; done
@@ -124,6 +125,14 @@ team_in_synch() {
   local folder=$1 slot
   for slot in $(seq 11); do
     grep -qF "Receipt for synch_see -> OK" "$folder/player-$slot.err" 2> /dev/null || return 1
+  done
+}
+
+# Every player of a team folder has ended (its probe report says how).
+team_ended() {
+  local folder=$1 slot
+  for slot in $(seq 11); do
+    grep -qE '^(exit|signal) ' "$folder/player-$slot.probe" 2> /dev/null || return 1
   done
 }
 
@@ -205,14 +214,10 @@ play_match() {
   kill -USR1 "$server"
   wait "$server" || echo "match $number: the server ended abnormally: $(tail -3 "$match/server.out")" >&2
 
-  # The players leave after time_over; what is left after a minute is stopped.
-  local pid
-  for _ in $(seq 600); do
-    local running=0
-    for pid in "${pids[@]}"; do kill -0 "$pid" 2> /dev/null && running=1; done
-    [ "$running" -eq 0 ] && break
-    sleep 0.1
-  done
+  # The players leave after time_over (the coaches wait for the server to go
+  # silent: they are stopped with the scripts); at most a minute.
+  await 60 team_ended "$match/ours" || true
+  [ "$opponent" = standing ] || await 60 team_ended "$match/opp" || true
   stop_all
   pids=()
 
