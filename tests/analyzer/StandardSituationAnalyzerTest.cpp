@@ -18,6 +18,7 @@ protected:
   void SetUp() override {
     AnalyzerTest::SetUp();
     StandardSituationAnalyzer::resetIndirectFreeKickState();
+    withoutOffensiveCentreMidfielder();
     analyzer = make<StandardSituationAnalyzer>();
   }
   void TearDown() override { StandardSituationAnalyzer::resetIndirectFreeKickState(); }
@@ -30,6 +31,10 @@ protected:
     s.setBall(makeBall(ball, ballVel));
     s.initiative = initiative;
     return s;
+  }
+  // #9 as a defensive inner midfielder, so that each test names its offensive centre midfielder.
+  void withoutOffensiveCentreMidfielder() {
+    formation.roleTypes[8] = RoleType(RoleType::MIDFIELDER, RoleType::DEFENSIVE, RoleType::INNER, RoleType::RIGHT);
   }
   // Slot 6 (#7) becomes the offensive centre midfielder.
   void withOffensiveCentreMidfielder() {
@@ -79,6 +84,7 @@ TEST_F(StandardSituationAnalyzerTest, SetPlayExecutorsByRoleAndBall) {
   for (Row const& row : rows) {
     SCOPED_TRACE(row.name);
     formation = shippedFormation();
+    withoutOffensiveCentreMidfielder();
     if (row.centreMidfielder) withOffensiveCentreMidfielder();
     pool.ExecuteFreeKick = pool.ExecuteCornerKick = pool.ExecuteKickIn = true;
     analyzer->deliberatorAnalyze(scene(row.mode, row.initiative, row.ball));
@@ -232,6 +238,56 @@ TEST_F(StandardSituationAnalyzerTest, GoalieStandsBesideTheBallBeforeTheirIndire
   playAs(mate(2));
   analyzer->deliberatorAnalyze(scene(INDIRECT_FREE_KICK_R, 1, ball));
   EXPECT_EQ(pool.BeforeOpponentIndirectFreeKickActivation, 0.0);
+}
+
+// With the shipped formation every own set play has its executor: the deep free kicks
+// a wing defender of the ball's side, the corners a wing midfielder, the free kicks
+// beyond x = -30, the kick-ins and the indirect free kicks the offensive centre
+// midfielder #9, the kick-off the player nearest to the centre spot.
+class StandardSituationShippedFormationTest : public AnalyzerTest {};
+
+TEST_F(StandardSituationShippedFormationTest, EveryOwnSetPlayHasAnExecutor) {
+  int centreMidfielders = 0;
+  for (int number = 1; number <= 11; ++number) {
+    RoleType const& role = formation.getRoleType(mate(number));
+    if (role.type == RoleType::MIDFIELDER && role.task == RoleType::OFFENSIVE && role.pos == RoleType::CENTER)
+      ++centreMidfielders;
+  }
+  EXPECT_EQ(centreMidfielders, 1);
+
+  struct Row {
+    std::string name;
+    PLAY_MODE mode;
+    Vector ball;
+    PLAYER_ID AnalyzerPool::*executor;
+    PLAYER_ID expected;
+  };
+  std::vector<Row> const rows = {
+      {"free kick deep right", FREE_KICK_L, Vector(-40.0, -10.0), &AnalyzerPool::FreeKickExecutor, mate(5)},
+      {"free kick deep left", FREE_KICK_FAULT_R, Vector(-40.0, 10.0), &AnalyzerPool::FreeKickExecutor, mate(4)},
+      {"free kick midfield", OFFSIDE_R, Vector(-10.0, 5.0), &AnalyzerPool::FreeKickExecutor, mate(9)},
+      {"free kick ahead", FREE_KICK_L, Vector(30.0, -20.0), &AnalyzerPool::FreeKickExecutor, mate(9)},
+      {"corner left", CORNER_KICK_L, Vector(52.5, 34.0), &AnalyzerPool::CornerKickExecutor, mate(7)},
+      {"corner right", CORNER_KICK_L, Vector(52.5, -34.0), &AnalyzerPool::CornerKickExecutor, mate(8)},
+      {"kick-in", KICK_IN_L, Vector(10.0, -34.0), &AnalyzerPool::KickInExecutor, mate(9)},
+      {"kick-off", KICK_OFF_L, Vector(0.0, 0.0), &AnalyzerPool::KickOffExecutor, mate(10)},
+  };
+  std::unique_ptr<StandardSituationAnalyzer> analyzer = make<StandardSituationAnalyzer>();
+  for (PLAYER_ID me : {mate(2), mate(9)}) {
+    playAs(me);
+    for (Row const& row : rows) {
+      SCOPED_TRACE(row.name + " seen by #" + std::to_string(me - 11));
+      Situation s(TIME, TIME, row.mode);
+      for (int number = 1; number <= 11; ++number)
+        s.setPlayer(makePlayer(mate(number), formation.getHomePosition(mate(number)), 0.0));
+      s.setBall(makeBall(row.ball, Vector(0.0, 0.0)));
+      s.initiative = 0;
+      analyzer->deliberatorAnalyze(s);
+      EXPECT_EQ(pool.*row.executor, row.expected);
+      EXPECT_EQ(pool.IndirectFreeKickExecutor, me == mate(9) ? mate(9) : UNKNOWN_TEAMMATE);
+    }
+  }
+  StandardSituationAnalyzer::resetIndirectFreeKickState();
 }
 
 }  // namespace

@@ -111,6 +111,9 @@ TEST_F(GamePlayConditionTest, WingerBehindTheDefensiveMidfielder) {
       {TEAMMATE_1, OPPONENT_3, Vector(-20.0, 30.0), false},
       {OPPONENT_5, OPPONENT_3, Vector(-20.0, 30.0), false},
   };
+  // #9 as the right defensive midfielder of a 4-4-2 with two of them.
+  formation.roleTypes[RIGHT_DEFENSIVE_MIDFIELDER - TEAMMATE_1] =
+      RoleType(RoleType::MIDFIELDER, RoleType::DEFENSIVE, RoleType::INNER, RoleType::RIGHT);
   for (Row const& row : rows) {
     EXPECT_EQ(winger(row.me, row.other, row.otherPos), row.result)
         << row.me << " " << row.other << " at " << row.otherPos;

@@ -202,10 +202,10 @@ TEST_F(GameStateTest, RoleTypeWithOnlyTheSide) {
     EXPECT_EQ(left->result(situation), own && side == RoleType::LEFT) << id;
     EXPECT_TRUE(any->result(situation)) << id;
   }
-  // The shipped 4-4-2 has right-side players; each of them passes.
+  // The shipped 4-4-2 has right-side players (#3, #5, #8, #11); each of them passes.
   int rightSide = 0;
   for (RoleType const& role : formation.roleTypes) rightSide += role.side == RoleType::RIGHT;
-  EXPECT_EQ(rightSide, 5);
+  EXPECT_EQ(rightSide, 4);
 }
 
 TEST_F(GameStateTest, RoleTypeTestsEachPartThatIsSet) {

@@ -33,7 +33,7 @@ TEST(ShippedFormation, MapsElevenRolesWithTheGoalieFirst) {
       {RoleType::MIDFIELDER, RoleType::DEFENSIVE, RoleType::INNER, RoleType::LEFT},
       {RoleType::MIDFIELDER, RoleType::OFFENSIVE, RoleType::WINGER, RoleType::LEFT},
       {RoleType::MIDFIELDER, RoleType::OFFENSIVE, RoleType::WINGER, RoleType::RIGHT},
-      {RoleType::MIDFIELDER, RoleType::DEFENSIVE, RoleType::INNER, RoleType::RIGHT},
+      {RoleType::MIDFIELDER, RoleType::OFFENSIVE, RoleType::CENTER, RoleType::UNKNOWN_SIDE},
       {RoleType::FORWARD, RoleType::OFFENSIVE, RoleType::INNER, RoleType::LEFT},
       {RoleType::FORWARD, RoleType::OFFENSIVE, RoleType::INNER, RoleType::RIGHT},
   };
@@ -105,7 +105,8 @@ TEST(ShippedFormation, SpecialIdsAndAttentionLists) {
   EXPECT_EQ(f.leftWingMidfielderId, TEAMMATE_7);
   EXPECT_EQ(f.rightWingMidfielderId, TEAMMATE_8);
   EXPECT_EQ(f.leftDefensiveMidfielderId, TEAMMATE_6);
-  EXPECT_EQ(f.rightDefensiveMidfielderId, TEAMMATE_9);
+  // #9 plays in the centre behind the forwards: there is no right defensive midfielder.
+  EXPECT_EQ(f.rightDefensiveMidfielderId, UNKNOWN_TEAMMATE);
   for (int slot = 0; slot < Formation::SLOTS; ++slot) {
     std::vector<PLAYER_ID> const& list = f.attentionLists[slot];
     EXPECT_FALSE(list.empty()) << slot;
