@@ -7,6 +7,9 @@
 #include "behavior/ZelBehavior.h"
 #include "formation/Formation.h"
 #include "formation/VectorTarget.h"
+#include "plugins/actlets/CatchOption.h"
+#include "plugins/actlets/KickOption.h"
+#include "plugins/conditions/AndCondition.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
 #include "player/TableData.h"
@@ -125,13 +128,13 @@ std::vector<ShippedFile> const& shippedFiles() {
        {{"kickOff", 1.0}, {"penaltyGoalie", 0.995}, {"penalty", 0.99}, {"catchBall", 0.98}, {"goalieSetPlays", 0.97},
         {"withBall", 0.95}, {"intercept", 0.9}, {"position", 0.3}, {"scan", 0.15}}},
       {"defender.xml", 2, FIELD_ANALYZERS_WITH_MARK,
-       {{"kickOff", 1.0}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
+       {{"kickOff", 1.0}, {"penalty", 0.99}, {"setPlays", 0.97}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
         {"mark", 1.0}, {"openPosition", 0.5}, {"offensivePosition", 0.4}, {"position", 0.3}, {"scan", 0.15}}},
       {"midfielder.xml", 6, FIELD_ANALYZERS_WITH_MARK,
-       {{"kickOff", 1.0}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
+       {{"kickOff", 1.0}, {"penalty", 0.99}, {"setPlays", 0.97}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
         {"mark", 1.0}, {"openPosition", 0.5}, {"offensivePosition", 0.4}, {"position", 0.3}, {"scan", 0.15}}},
       {"forward.xml", 10, {{A::INTERCEPT, A::BOTH}, {A::GAMEPLAY, A::DELIBERATOR}},
-       {{"kickOff", 1.0}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
+       {{"kickOff", 1.0}, {"penalty", 0.99}, {"setPlays", 0.97}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
         {"breakThroughRun", 0.6}, {"openPosition", 0.5}, {"offensivePosition", 0.4}, {"position", 0.3},
         {"scan", 0.15}}},
   };
@@ -373,6 +376,104 @@ TEST_F(BehaviorFilesTest, EveryGuardedOptionBreaksOffAndEveryChoiceValuesItsChil
       }
     }
   }
+}
+
+Option* findOption(Option* root, std::string const& name) {
+  std::vector<Option*> all;
+  collect(root, all);
+  for (Option* option : all) {
+    if (option->name == name) return option;
+  }
+  return nullptr;
+}
+
+std::vector<std::pair<AnalyzerId::AnalyzerIdEnum, AnalyzerId::PassIdEnum>> analyzersOf(Option const* option) {
+  std::vector<std::pair<AnalyzerId::AnalyzerIdEnum, AnalyzerId::PassIdEnum>> analyzers;
+  for (AnalyzerAttachment const& attached : option->analyzers) analyzers.emplace_back(attached.id, attached.pass);
+  return analyzers;
+}
+
+// Every player plays the set plays through the standard-situation analyzer and the
+// penalty shoot-out through the penalty analyzers: the field players the shared
+// parts, the goalie its own restarts and the goalie's part of the shoot-out.
+TEST_F(BehaviorFilesTest, SetPlaysAndPenaltiesRunThroughTheirAnalyzers) {
+  using A = AnalyzerId;
+  ReaderRig rig;
+  for (ShippedFile const& shipped : shippedFiles()) {
+    SCOPED_TRACE(shipped.file);
+    Read const read = readAs(rig, shipped.file, shipped.number);
+    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+    Option* root = read.behavior->rootOption;
+    Option const* penalty = findOption(root, "penalty");
+    ASSERT_NE(penalty, nullptr);
+    EXPECT_EQ(analyzersOf(penalty), (std::vector<std::pair<A::AnalyzerIdEnum, A::PassIdEnum>>{
+                                        {A::PENALTY_STRIKER, A::DELIBERATOR}, {A::SCORE_GOAL, A::BOTH}}));
+    if (shipped.number == 1) {
+      Option const* goalie = findOption(root, "penaltyGoalie");
+      ASSERT_NE(goalie, nullptr);
+      EXPECT_EQ(analyzersOf(goalie),
+                (std::vector<std::pair<A::AnalyzerIdEnum, A::PassIdEnum>>{{A::PENALTY_GOALIE, A::DELIBERATOR}}));
+      ASSERT_NE(findOption(root, "goalieSetPlays"), nullptr);
+    } else {
+      Option const* setPlays = findOption(root, "setPlays");
+      ASSERT_NE(setPlays, nullptr);
+      EXPECT_EQ(analyzersOf(setPlays),
+                (std::vector<std::pair<A::AnalyzerIdEnum, A::PassIdEnum>>{{A::STANDARD_SITUATION, A::BOTH}}));
+    }
+  }
+}
+
+// A restart is one touch: a second kick of its executor before anybody else plays
+// the ball is a fault, so every kick of a set play plans a single kick.
+TEST_F(BehaviorFilesTest, EveryRestartKickIsASingleTouch) {
+  ReaderRig rig;
+  for (ShippedFile const& shipped : shippedFiles()) {
+    SCOPED_TRACE(shipped.file);
+    Read const read = readAs(rig, shipped.file, shipped.number);
+    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+    Option* setPlays = findOption(read.behavior->rootOption, shipped.number == 1 ? "goalieSetPlays" : "setPlays");
+    ASSERT_NE(setPlays, nullptr);
+    std::vector<Option*> all;
+    collect(setPlays, all);
+    int kicks = 0;
+    for (Option* option : all) {
+      if (auto const* kick = dynamic_cast<KickOption const*>(option)) {
+        ++kicks;
+        EXPECT_EQ(kick->maxSteps, 1) << option->name;
+      }
+    }
+    EXPECT_GT(kicks, 0);
+  }
+}
+
+bool mentions(Condition const* condition, std::string const& type) {
+  if (condition == nullptr) return false;
+  if (condition->name == type) return true;
+  if (auto const* all = dynamic_cast<AndCondition const*>(condition)) {
+    for (Condition const* sub : all->theSubConditions) {
+      if (mentions(sub, type)) return true;
+    }
+  }
+  return false;
+}
+
+// The goalie tries a catch only where the server allows one: every catch of the
+// file requires catchPossible among the conditions that all must hold.
+TEST_F(BehaviorFilesTest, TheGoalieCatchesOnlyWhereTheServerAllowsIt) {
+  ReaderRig rig;
+  Read const read = readAs(rig, "goalie.xml", 1);
+  ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  std::vector<Option*> all;
+  collect(read.behavior->rootOption, all);
+  int catches = 0;
+  for (Option const* option : all) {
+    if (dynamic_cast<CatchOption const*>(option) == nullptr) continue;
+    ++catches;
+    bool guarded = false;
+    for (Condition const* pre : option->preConditions) guarded = guarded || mentions(pre, "catchPossible");
+    EXPECT_TRUE(guarded) << option->name;
+  }
+  EXPECT_EQ(catches, 2);
 }
 
 }  // namespace
