@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,10 +214,12 @@ Scenario dribbleWithoutPressure() {
 }
 
 // Own kick-off: forward 10 stands at its kick-off spot beside the ball and
-// kicks it once, toward the goal; then play goes on without it.
+// passes it once, to forward 11, its open team mate; then play goes on without it.
+Point const KICK_OFF_MATE{18.0, -5.0};
+
 Scenario ownKickOff() {
   Scenario s;
-  s.name = "OwnKickOffIsOneKick";
+  s.name = "OwnKickOffIsOnePassToTheOpenMate";
   s.numbers = {10};
   s.initMode = "before_kick_off";
   s.timeStands = false;
@@ -224,7 +227,7 @@ Scenario ownKickOff() {
     FieldState state;
     state.playMode = cycle < 2 ? "kick_off_{own}" : "play_on";
     state.ball = cycle < 2 ? Point{0.0, 0.0} : Point{20.0, -5.0};
-    state.players = {{true, 10, kickOffPosition(10), 0.0}, {true, 11, {18.0, -5.0}, 0.0},
+    state.players = {{true, 10, kickOffPosition(10), 0.0}, {true, 11, KICK_OFF_MATE, 0.0},
                      {false, 9, {9.5, 2.0}, 180.0}};
     return state;
   };
@@ -232,8 +235,8 @@ Scenario ownKickOff() {
                                                 : cycle == 2 ? std::vector<std::string>{"play_on"}
                                                              : std::vector<std::string>{}; };
   s.check = [](int, char, Commands const& cycles) {
-    double const goal = serverRelative(kickOffPosition(10), 0.0, GOAL);
-    EXPECT_TRUE(commandTowards("kick", 1, goal, 10.0)(bodyCommand(cycles.at(0)))) << describe(cycles, 0, 2);
+    double const mate = serverRelative(kickOffPosition(10), 0.0, KICK_OFF_MATE);
+    EXPECT_TRUE(commandTowards("kick", 1, mate, 10.0)(bodyCommand(cycles.at(0)))) << describe(cycles, 0, 2);
     expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
   };
   return s;
@@ -565,13 +568,294 @@ Scenario clearanceUnderPressure() {
   return s;
 }
 
+// ---- set plays and penalties ------------------------------------------------
+
+// A restart of the own team, `switchAt` cycles long, then open play with the
+// ball far away. The executor `number` stands with the ball at its feet; the
+// other team mates and opponents of `others` stand still.
+Scenario ownRestart(std::string name, std::string mode, int number, Point ball, Point executor,
+                    std::vector<PlacedPlayer> others, int switchAt,
+                    std::function<void(Commands const&)> checkKick) {
+  Scenario s;
+  s.name = std::move(name);
+  s.numbers = {number};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [=](int cycle) {
+    FieldState state;
+    state.playMode = cycle < switchAt ? mode : "play_on";
+    state.ball = cycle < switchAt ? ball : Point{-5.0, 30.0};
+    state.players = {{true, number, executor, direction(ball - executor), number == 1}};
+    state.players.insert(state.players.end(), others.begin(), others.end());
+    return state;
+  };
+  s.referee = [=](int cycle) {
+    if (cycle == 0) return std::vector<std::string>{mode};
+    if (cycle == switchAt) return std::vector<std::string>{"play_on"};
+    return std::vector<std::string>{};
+  };
+  s.check = [=](int, char, Commands const& cycles) {
+    int const kick =
+        firstCycleWith(cycles, 0, switchAt, [](std::string const& body) { return commandKind(body) == "kick"; });
+    ASSERT_GE(kick, 0) << describe(cycles, 0, switchAt);
+    checkKick(Commands(cycles.begin() + kick, cycles.begin() + kick + 1));
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// The kick of a one-cycle command list goes toward `target` seen from `from`.
+std::function<void(Commands const&)> kickToward(Point from, Point target, double tolerance) {
+  return [=](Commands const& kick) {
+    double const expected = serverRelative(from, direction(target - from), target);
+    EXPECT_TRUE(commandTowards("kick", 1, expected, tolerance)(bodyCommand(kick.at(0)))) << describe(kick, 0, 1);
+  };
+}
+
+// The offensive centre midfielder takes the own kick-in and passes to the open wing midfielder.
+Point const KICK_IN_BALL{10.0, -34.0};
+Point const KICK_IN_TAKER = KICK_IN_BALL + Point{-0.4, -0.3};
+Point const KICK_IN_MATE{20.0, -24.0};
+
+Scenario ownKickIn() {
+  return ownRestart("OwnKickInIsPassedByTheCentreMidfielder", "kick_in_{own}", 9, KICK_IN_BALL, KICK_IN_TAKER,
+                    {{true, 8, KICK_IN_MATE, 0.0}, {false, 6, {0.0, -20.0}, 180.0}, {false, 1, {50.0, 0.0}, 180.0, true}},
+                    6, kickToward(KICK_IN_TAKER, KICK_IN_MATE, 15.0));
+}
+
+// The left wing midfielder takes the corner on the left; it kicks once.
+Point const CORNER_BALL{52.0, 33.5};
+Point const CORNER_TAKER = CORNER_BALL + Point{0.3, 0.4};
+
+Scenario ownCorner() {
+  return ownRestart("OwnCornerIsKickedByTheWingMidfielder", "corner_kick_{own}", 7, CORNER_BALL, CORNER_TAKER,
+                    {{true, 10, {44.0, 5.0}, 0.0}, {true, 11, {45.0, -5.0}, 0.0}, {false, 2, {47.0, 2.0}, 180.0},
+                     {false, 1, {51.0, 0.0}, 180.0, true}},
+                    6, [](Commands const&) {});
+}
+
+// The centre midfielder takes the own free kick in midfield with one kick.
+Point const FREE_KICK_BALL{5.0, 10.0};
+Point const FREE_KICK_TAKER = FREE_KICK_BALL + Point{-0.5, 0.0};
+
+Scenario ownFreeKick() {
+  return ownRestart("OwnFreeKickIsTakenByTheCentreMidfielder", "free_kick_{own}", 9, FREE_KICK_BALL, FREE_KICK_TAKER,
+                    {{true, 10, {20.0, 15.0}, 0.0}, {true, 7, {10.0, 28.0}, 0.0}, {false, 8, {12.0, 8.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}},
+                    6, [](Commands const&) {});
+}
+
+// Before the goal a direct shot of an indirect free kick cannot score: the
+// centre midfielder passes to a forward instead.
+Point const INDIRECT_BALL{40.0, 0.0};
+Point const INDIRECT_TAKER = INDIRECT_BALL + Point{-0.5, 0.0};
+Point const INDIRECT_MATE{44.0, -9.0};
+
+Scenario ownIndirectFreeKick() {
+  return ownRestart("OwnIndirectFreeKickIsPassed", "indirect_free_kick_{own}", 9, INDIRECT_BALL, INDIRECT_TAKER,
+                    {{true, 10, INDIRECT_MATE, 0.0}, {false, 2, {47.0, 3.0}, 180.0}, {false, 3, {46.0, -2.0}, 180.0},
+                     {false, 1, {51.0, 0.0}, 180.0, true}},
+                    6, [](Commands const& kick) {
+                      double const goal = serverRelative(INDIRECT_TAKER, 0.0, GOAL);
+                      EXPECT_FALSE(commandTowards("kick", 1, goal, 15.0)(bodyCommand(kick.at(0))))
+                          << describe(kick, 0, 1);
+                    });
+}
+
+// The goalie takes the own goal kick with one kick.
+Point const GOAL_KICK_BALL{-47.0, 9.16};
+Point const GOAL_KICK_TAKER = GOAL_KICK_BALL + Point{-0.5, 0.0};
+
+Scenario ownGoalKick() {
+  return ownRestart("OwnGoalKickIsTakenByTheGoalie", "goal_kick_{own}", 1, GOAL_KICK_BALL, GOAL_KICK_TAKER,
+                    {{true, 2, {-30.0, 15.0}, 0.0}, {true, 4, {-20.0, 30.0}, 0.0}, {false, 9, {-25.0, 0.0}, 180.0}},
+                    6, [](Commands const&) {});
+}
+
+// After its catch the goalie kicks the free kick; the ball it kicked then rolls
+// away slowly in open play, still within its catchable area: it does not catch
+// its own kick again.
+Scenario goalieDoesNotCatchItsOwnFreeKick() {
+  Scenario s;
+  s.name = "GoalieKicksItsFreeKickOnceAndLetsItGo";
+  s.numbers = {1};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = cycle < 1 ? "goalie_catch_ball_{own}" : cycle < 6 ? "free_kick_{own}" : "play_on";
+    state.ball = cycle < 6 ? BALL_AT_KEEPER : KEEPER + Point{1.5 + 0.5 * (cycle - 6), 0.0};
+    state.ballVel = cycle < 6 ? Point{0.0, 0.0} : Point{0.5, 0.0};
+    state.players = {{true, 1, KEEPER, KEEPER_BODY, true},
+                     {true, 2, {-30.0, 15.0}, 0.0},
+                     {false, 9, {-30.0, 10.0}, 180.0}};
+    return state;
+  };
+  s.referee = [](int cycle) {
+    if (cycle == 0) return std::vector<std::string>{"goalie_catch_ball_{own}"};
+    if (cycle == 1) return std::vector<std::string>{"free_kick_{own}"};
+    if (cycle == 6) return std::vector<std::string>{"play_on"};
+    return std::vector<std::string>{};
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    int const kick = firstCycleWith(cycles, 1, 5, [](std::string const& body) { return commandKind(body) == "kick"; });
+    EXPECT_GE(kick, 0) << describe(cycles, 0, 6);
+    expectNoBodyCommand(cycles, {"catch", "move", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// At a restart of the opponents a player next to the ball never plays it and
+// sets off for its position of the set play.
+Scenario opponentRestart(std::string name, std::string mode, Point ball) {
+  Scenario s;
+  s.name = std::move(name);
+  s.numbers = {9};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  Point const me = ball + Point{-0.6, 0.0};
+  s.state = [=](int) {
+    FieldState state;
+    state.playMode = mode;
+    state.ball = ball;
+    state.players = {{true, 9, me, 0.0}, {false, 7, ball + Point{1.0, 0.5}, 180.0}, {false, 1, {-50.0, 0.0}, 0.0, true}};
+    return state;
+  };
+  s.referee = [=](int cycle) { return cycle == 0 ? std::vector<std::string>{mode} : std::vector<std::string>{}; };
+  s.check = [](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"kick", "catch", "move", "tackle"}, 0, CYCLES - 1);
+    // The scripted body stays as it is: a turn, then turns again.
+    EXPECT_GE(firstCycleWith(cycles, 0, 3,
+                             [](std::string const& body) {
+                               return commandKind(body) == "dash" || commandKind(body) == "turn";
+                             }),
+              0)
+        << describe(cycles, 0, 3);
+  };
+  return s;
+}
+
+// At the opponents' corner an inner defender runs to its corner position at the near post.
+Scenario opponentCorner() {
+  Scenario s;
+  s.name = "TheirCornerTheDefenderTakesItsCornerPosition";
+  s.numbers = {2};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  Point const me{-20.0, 0.0};
+  s.state = [=](int) {
+    FieldState state;
+    state.playMode = "corner_kick_{opp}";
+    state.ball = {-52.0, 33.5};
+    state.players = {{true, 2, me, 0.0}, {false, 7, {-52.5, 34.5}, 180.0}, {false, 10, {-40.0, 5.0}, 180.0}};
+    return state;
+  };
+  s.referee = [](int cycle) {
+    return cycle == 0 ? std::vector<std::string>{"corner_kick_{opp}"} : std::vector<std::string>{};
+  };
+  s.check = [=](int, char, Commands const& cycles) {
+    Vector const& p = shippedFormation().getRightCornerPositionsOpponentInitiative(static_cast<PLAYER_ID>(13));
+    double const target = serverRelative(me, 0.0, {p.x, p.y});
+    EXPECT_TRUE(commandTowards("turn", 0, target, 20.0)(bodyCommand(cycles.at(0))))
+        << "toward (" << p.x << ", " << p.y << ")" << describe(cycles, 0, 2);
+    expectNoBodyCommand(cycles, {"kick", "catch", "move", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// Penalty shoot-out at the opponents' goal: inner defender 2, first of the
+// field players in the kick order, is the taker; it touches the ball in the
+// ready phase and shoots or plays it on while the kick runs, and never kicks
+// during the set-up.
+Point const PENALTY_SPOT{41.5, 0.0};
+
+Scenario penaltyTaken() {
+  Scenario s;
+  s.name = "OwnPenaltyIsTaken";
+  s.numbers = {2};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = cycle < 3 ? "penalty_setup_{own}" : cycle < 6 ? "penalty_ready_{own}" : "penalty_taken_{own}";
+    state.ball = cycle < 6 ? PENALTY_SPOT : Point{44.0, 1.0};
+    Point const me = cycle < 6 ? PENALTY_SPOT + Point{-0.6, 0.0} : Point{43.4, 1.0};
+    state.players = {{true, 2, me, 0.0}, {true, 1, {-54.5, 22.0}, 0.0, true}, {false, 1, {51.0, 0.0}, 180.0, true}};
+    for (int number = 3; number <= 11; ++number) state.players.push_back({true, number, {0.0, 1.5 * number - 10.0}, 0.0});
+    return state;
+  };
+  s.referee = [](int cycle) {
+    if (cycle == 0) return std::vector<std::string>{"penalty_onfield_{opp}", "penalty_setup_{own}"};
+    if (cycle == 3) return std::vector<std::string>{"penalty_ready_{own}"};
+    if (cycle == 6) return std::vector<std::string>{"penalty_taken_{own}"};
+    return std::vector<std::string>{};
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"kick", "catch", "move", "tackle"}, 0, 2);
+    auto const isKick = [](std::string const& body) { return commandKind(body) == "kick"; };
+    EXPECT_GE(firstCycleWith(cycles, 3, 3, isKick), 0) << describe(cycles, 0, 6);
+    EXPECT_GE(firstCycleWith(cycles, 6, 20, isKick), 0) << describe(cycles, 6, 10);
+    expectNoBodyCommand(cycles, {"catch", "move", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// Penalty shoot-out at the own goal: the opponents' ball rolls at the goalie,
+// which waits during set-up and ready phase and catches it once it can.
+Point const PENALTY_KEEPER{-50.0, 0.0};
+
+Point savedPenaltyBall(int cycle) {
+  if (cycle < 6) return {-41.5, 0.0};
+  double const x = -41.5 - 1.2 * (cycle - 6);
+  return {x < -49.0 ? -49.0 : x, 0.2};
+}
+
+Scenario penaltySaved() {
+  Scenario s;
+  s.name = "TheirPenaltyIsCaughtByTheGoalie";
+  s.numbers = {1};
+  s.initMode = "play_on";
+  s.timeStands = false;
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = cycle < 3 ? "penalty_setup_{opp}" : cycle < 6 ? "penalty_ready_{opp}" : "penalty_taken_{opp}";
+    state.ball = savedPenaltyBall(cycle);
+    state.ballVel = savedPenaltyBall(cycle + 1) - savedPenaltyBall(cycle);
+    state.players = {{true, 1, PENALTY_KEEPER, 0.0, true}, {false, 9, {cycle < 6 ? -40.8 : -39.0, 0.0}, 180.0}};
+    return state;
+  };
+  s.referee = [](int cycle) {
+    if (cycle == 0) return std::vector<std::string>{"penalty_onfield_{own}", "penalty_setup_{opp}"};
+    if (cycle == 3) return std::vector<std::string>{"penalty_ready_{opp}"};
+    if (cycle == 6) return std::vector<std::string>{"penalty_taken_{opp}"};
+    return std::vector<std::string>{};
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"catch", "kick", "move", "tackle"}, 0, 5);
+    EXPECT_GE(firstCycleWith(cycles, 6, 20, [](std::string const& body) { return commandKind(body) == "catch"; }), 0)
+        << describe(cycles, 6, 14);
+  };
+  return s;
+}
+
 std::vector<Scenario> const& scenarios() {
   static std::vector<Scenario> const all{kickOffPositions(),   shotUnderPressure(), dribbleWithoutPressure(),
                                          ownKickOff(),         interceptThenShoot(), chaseTheBall(),
                                          leaveTheBallToTheMate(), noKickOutOfReach(),
                                          goalieCatchesAndClears(), noCatchOutsideTheArea(),
                                          defenceInOpenPlay(), passWhenTheShotIsBlocked(),
-                                         shotAtTheOpenGoal(),   clearanceUnderPressure()};
+                                         shotAtTheOpenGoal(),   clearanceUnderPressure(),
+                                         // set plays of both sides, penalties
+                                         ownKickIn(), ownCorner(), ownFreeKick(), ownIndirectFreeKick(), ownGoalKick(),
+                                         goalieDoesNotCatchItsOwnFreeKick(),
+                                         opponentRestart("TheirKickInIsNotTouched", "kick_in_{opp}", {0.0, -34.0}),
+                                         opponentRestart("TheirFreeKickIsNotTouched", "free_kick_{opp}", {-10.0, 5.0}),
+                                         opponentRestart("TheirIndirectFreeKickIsNotTouched",
+                                                         "indirect_free_kick_{opp}", {-20.0, -5.0}),
+                                         opponentRestart("TheirGoalKickIsNotTouched", "goal_kick_{opp}", {47.0, 9.16}),
+                                         opponentRestart("TheirFreeKickAfterACatchIsNotTouched",
+                                                         "goalie_catch_ball_{opp}", {45.0, 0.0}),
+                                         opponentCorner(), penaltyTaken(), penaltySaved()};
   return all;
 }
 
