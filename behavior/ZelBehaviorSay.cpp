@@ -205,7 +205,9 @@ ZelBehavior::SayChoice ZelBehavior::choosePassMessage(Situation const& situation
 PLAYER_ID ZelBehavior::getAttentionId(Situation const& situation) {
   Configuration const* const conf = Configuration::instance();
   if (situation.playMode >= PENALTY_SETUP_L && situation.playMode <= PENALTY_SCORE_R) {
-    return situation.goalie(OWN_TEAM).id;
+    // The goalie itself cannot attend to itself: the server refuses it.
+    PLAYER_ID const goalie = situation.goalie(OWN_TEAM).id;
+    return goalie == conf->myId ? UNDEF_PLAYER : goalie;
   }
 
   Player const& me = situation.myself();
