@@ -132,10 +132,14 @@ void Ball::tackle(double direction, Player const& tackler) {
 }
 
 void Ball::catchBall(double direction, Player& goalie, int time) {
+  catchBall(direction, goalie, time, Situation::teamOf(goalie.id));
+}
+
+void Ball::catchBall(double direction, Player& goalie, int time, TEAM_ID area) {
   Configuration const* conf = Configuration::instance();
   direction = limited(direction, -conf->maxmoment, -conf->minmoment);
 
-  if (!Field::isPositionInPenaltyArea(Situation::teamOf(goalie.id), goalie.pos)) {
+  if (!Field::isPositionInPenaltyArea(area, goalie.pos)) {
     std::ostringstream text;
     text << "Goalie is not in Penalty-Area! Goalie pos = " << goalie.pos;
     logError("catchBall", text.str());

@@ -26,6 +26,8 @@ public:
   void tackle(double direction, Player const& tackler);
   // Stops the ball and steps the goalie to it.
   void catchBall(double direction, Player& goalie, int time);
+  // The same in the penalty area of `area` (Field::catchArea).
+  void catchBall(double direction, Player& goalie, int time, TEAM_ID area);
 
   Vector pos;
   Vector vel;

@@ -104,6 +104,12 @@ bool Field::isPositionInPenaltyArea(TEAM_ID team, Vector const& pos) {
   return pos.x >= theFlagPositions[9].x && theFlagPositions[11].y <= pos.y && pos.y <= theFlagPositions[9].y;
 }
 
+TEAM_ID Field::catchArea(TEAM_ID team, PLAY_MODE mode) {
+  if (mode < PENALTY_SETUP_L || mode > PENALTY_SCORE_R) return team;
+  Configuration const* conf = Configuration::instance();
+  return conf->penaltySide == conf->playingSide ? OWN_TEAM : OPPONENT_TEAM;
+}
+
 double Field::calculateFaceDir(std::vector<sensedLineStruct> const& lines, double predictedFaceDir) {
   if (lines.empty()) return UNDEF_DOUBLE;
   sensedLineStruct const* line = &lines[0];

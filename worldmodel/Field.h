@@ -32,6 +32,9 @@ public:
 
   // OWN_TEAM: the left penalty area; every other team: the right one. Bounds included.
   static bool isPositionInPenaltyArea(TEAM_ID team, Vector const& pos);
+  // The penalty area in which a goalie of `team` may catch: its own, but in the
+  // penalty shoot-out that of the goal the kicks are taken at (the configured side).
+  static TEAM_ID catchArea(TEAM_ID team, PLAY_MODE mode);
 
   // Own face direction (degrees, counter-clockwise) from the seen lines, or UNDEF_DOUBLE.
   static double calculateFaceDir(std::vector<sensedLineStruct> const& lines, double predictedFaceDir);

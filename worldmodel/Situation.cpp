@@ -463,7 +463,7 @@ void Situation::applyCatch(Action const& action, Player& player) {
     logError("updateWithAction", "Catch not possible! I'm not the Goalie!");
   } else {
     theCyclesUntilBallCatchable = conf->catch_ban_cycle;
-    ball.catchBall(action.value1, player, time + 1);
+    ball.catchBall(action.value1, player, time + 1, Field::catchArea(teamOf(player.id), playMode));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "player/Configuration.h"
 #include "worldmodel/Ball.h"
+#include "worldmodel/Field.h"
 #include "worldmodel/Player.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
@@ -29,7 +30,7 @@ Action Skill::simpleCatch(Situation& situation, PLAYER_ID id, double direction) 
   int const time = situation.time;
   Player goalie = situation.playerWithId(id);
   Ball ball = situation.ball;
-  ball.catchBall(direction, goalie, time + 1);
+  ball.catchBall(direction, goalie, time + 1, Field::catchArea(Situation::teamOf(id), situation.playMode));
   situation.setBall(ball);
   situation.setPlayer(goalie);
   situation.simulate(1, id);

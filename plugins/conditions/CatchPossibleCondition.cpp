@@ -45,17 +45,8 @@ bool CatchPossibleCondition::result(Situation const& situation) {
   }
 }
 
-bool CatchPossibleCondition::isPenaltyShootOut(PLAY_MODE mode) {
-  return mode >= PENALTY_SETUP_L && mode <= PENALTY_SCORE_R;
-}
-
-TEAM_ID CatchPossibleCondition::shootOutArea() {
-  Configuration const* conf = Configuration::instance();
-  return conf->penaltySide == conf->playingSide ? OWN_TEAM : OPPONENT_TEAM;
-}
-
 bool CatchPossibleCondition::ownGoalieCatches(Situation const& situation) const {
-  TEAM_ID const area = isPenaltyShootOut(situation.playMode) ? shootOutArea() : OWN_TEAM;
+  TEAM_ID const area = Field::catchArea(OWN_TEAM, situation.playMode);
   double const distance = situation.relBall.pos.length();
   if (distance < catchRadius && Field::isPositionInPenaltyArea(area, situation.ball.pos) &&
       situation.theCyclesUntilBallCatchable <= 0) {
@@ -128,7 +119,7 @@ bool CatchPossibleCondition::ownTeamGoalieCatches(Situation const& situation) co
 bool CatchPossibleCondition::opponentGoalieCatches(Situation const& situation) const {
   double const distance = situation.goalie(OPPONENT_TEAM).distTo(situation.ball.pos);
   if (!(distance < safeRadius())) return false;
-  TEAM_ID const area = isPenaltyShootOut(situation.playMode) ? shootOutArea() : OPPONENT_TEAM;
+  TEAM_ID const area = Field::catchArea(OPPONENT_TEAM, situation.playMode);
   return Field::isPositionInPenaltyArea(area, situation.ball.pos);
 }
 

@@ -28,8 +28,6 @@ public:
   // Distance from the goalie to the far corners of its catchable box.
   double catchRadius;
 
-  static bool isPenaltyShootOut(PLAY_MODE mode);
-
 private:
   double safeRadius() const { return catchRadius - safetyDist; }
   bool ownGoalieCatches(Situation const& situation) const;
@@ -39,9 +37,6 @@ private:
   bool nextStepCatches(Situation const& situation) const;
   bool ownTeamGoalieCatches(Situation const& situation) const;
   bool opponentGoalieCatches(Situation const& situation) const;
-  // The penalty area of the shoot-out's goal: the own one when the shoot-out
-  // goal lies on the own side, the opponents' otherwise.
-  static TEAM_ID shootOutArea();
 };
 
 namespace __catchpossible__ {

@@ -271,6 +271,30 @@ TEST_F(BallTest, CatchOutsideTheAreaIsReportedAndStillHappens) {
   EXPECT_NEAR(goalie.pos.x, -20 + 0.115, 1e-9);
 }
 
+// In the penalty shoot-out both goalies catch in the area of the goal the kicks
+// are taken at: a catch there is no fault, even at the other end of the field.
+TEST_F(BallTest, ShootOutCatchAtThePenaltyGoalIsNoFault) {
+  Configuration* conf = Configuration::instance();
+  int const savedPenaltySide = conf->penaltySide;
+  conf->penaltySide = conf->playingSide == 0 ? 1 : 0;  // the kicks go at the opponents' goal
+  EXPECT_EQ(Field::catchArea(OWN_TEAM, PENALTY_TAKEN_L), OPPONENT_TEAM);
+  EXPECT_EQ(Field::catchArea(OPPONENT_TEAM, PENALTY_READY_R), OPPONENT_TEAM);
+  EXPECT_EQ(Field::catchArea(OWN_TEAM, PLAY_ON), OWN_TEAM);
+  EXPECT_EQ(Field::catchArea(OPPONENT_TEAM, FREE_KICK_L), OPPONENT_TEAM);
+
+  Player goalie = playerAt(kGoalie, Vector(48, 0), 0, 0);
+  Ball b(Vector(48.5, 0), Vector(0, 0), confidence(), confidence());
+  testing::internal::CaptureStderr();
+  b.catchBall(0, goalie, 3, Field::catchArea(OWN_TEAM, PENALTY_TAKEN_L));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(b.vel, Vector(0, 0));
+
+  conf->penaltySide = conf->playingSide;  // the kicks go at the own goal
+  EXPECT_EQ(Field::catchArea(OWN_TEAM, PENALTY_TAKEN_L), OWN_TEAM);
+  EXPECT_EQ(Field::catchArea(OPPONENT_TEAM, PENALTY_TAKEN_R), OWN_TEAM);
+  conf->penaltySide = savedPenaltySide;
+}
+
 TEST_F(BallTest, CatchOfAnUncatchableBallIsReportedOnSeveralLines) {
   Player goalie = playerAt(kGoalie, Vector(-45, 0), 0, 0);
   Ball b(Vector(-47, 0), Vector(0, 0), confidence(), confidence());   // behind the goalie
