@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -299,6 +300,10 @@ std::map<std::string, AnalyzerId::AnalyzerIdEnum> const& resultWriters() {
       {"FreeSpaceDribbleActivation", A::OUTPLAY},
       {"LayOnSideActivation", A::OUTPLAY},
       {"ScoreGoalProb", A::SCORE_GOAL},
+      {"PenaltyScoreGoalProb", A::SCORE_GOAL},
+      {"PenaltyChoiceDecisionLayOn", A::PENALTY_STRIKER},
+      {"PenaltyRiskShootDecision", A::PENALTY_STRIKER},
+      {"BeforeOpponentIndirectFreeKickActivation", A::STANDARD_SITUATION},
   };
   return writers;
 }
@@ -330,8 +335,8 @@ TEST_F(BehaviorFilesTest, EveryCoefficientReadsAResultOfAnAttachedAnalyzer) {
   }
 }
 
-// Every pass is announced, so that the receiver hears the ball coming; the
-// shot and the clearance are not passes.
+// Every pass, in open play and at set plays, is announced, so that the
+// receiver hears the ball coming; the shot and the clearance are not passes.
 TEST_F(BehaviorFilesTest, PassesAnnounceThemselves) {
   ReaderRig rig;
   std::vector<VectorTargetId::TargetIdEnum> const passTargets{
@@ -343,15 +348,15 @@ TEST_F(BehaviorFilesTest, PassesAnnounceThemselves) {
     ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
     std::vector<Option*> all;
     collect(read.behavior->rootOption, all);
-    int passes = 0;
+    std::set<VectorTargetId::TargetIdEnum> passesFound;
     for (Option* option : all) {
       auto* basic = dynamic_cast<BasicOption*>(option);
       if (basic == nullptr || basic->getTarget() == nullptr) continue;
       bool const pass = std::find(passTargets.begin(), passTargets.end(), basic->getTarget()->id) != passTargets.end();
-      if (pass) ++passes;
+      if (pass) passesFound.insert(basic->getTarget()->id);
       EXPECT_EQ(option->sayBehavior == TeamCommunicator::PASS, pass) << option->name;
     }
-    EXPECT_EQ(passes, 4);
+    EXPECT_EQ(passesFound, std::set<VectorTargetId::TargetIdEnum>(passTargets.begin(), passTargets.end()));
   }
 }
 
