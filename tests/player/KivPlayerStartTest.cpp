@@ -11,6 +11,7 @@
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
 #include "support/ProcessRunner.h"
+#include "support/SynchRecording.h"
 #include "support/TeamDataDir.h"
 #include "support/TempDir.h"
 
@@ -304,7 +305,11 @@ TEST(KivPlayerStart, SynchronousGameUntilTimeOver) {
     EXPECT_TRUE(validCycle(cycles[k])) << "cycle " << k;
     bodies += !cycles[k].empty() && isBodyCommand(cycles[k].front()) ? 1 : 0;
   }
-  EXPECT_GT(bodies, thinks / 2);
+  // Only the cycles after the recorded tackle time ran out take a body
+  // command, and most of them do.
+  std::size_t const free = sensesWithoutTackleTime(session);
+  EXPECT_GT(bodies, free / 2);
+  EXPECT_LE(bodies, free);
   EXPECT_EQ(cycles.back(), std::vector<std::string>{"(bye)"});
 }
 

@@ -13,3 +13,11 @@ std::vector<std::string> synchSessionUpToThink(int thinks) {
   }
   return session;
 }
+
+std::size_t sensesWithoutTackleTime(std::vector<std::string> const& session) {
+  std::size_t free = 0;
+  for (std::string const& message : session) {
+    if (message.rfind("(sense_body", 0) == 0 && message.find("(tackle (expires 0)") != std::string::npos) ++free;
+  }
+  return free;
+}

@@ -149,11 +149,12 @@ using Clock = std::chrono::steady_clock;
 using Channel = FakeServer::Channel;
 
 // The first recorded message of a kind, with its cycle number replaced by a
-// placeholder and its view mode by another.
+// placeholder and its view mode by another. A sense_body's tackle time is
+// taken as run out: the probe option's dashes would be held back otherwise.
 std::string recordedTemplate(std::string const& prefix) {
   for (std::string const& message : FixtureFile::read(fixturePath("normal/player-field.txt")).fromServer()) {
     if (message.rfind(prefix + " ", 0) == 0 && message.find("(view_mode high narrow)") != std::string::npos) {
-      return message;
+      return std::regex_replace(message, std::regex("\\(tackle \\(expires [0-9]+\\)"), "(tackle (expires 0)");
     }
     if (prefix == "(see" && message.rfind("(see ", 0) == 0) return message;
   }

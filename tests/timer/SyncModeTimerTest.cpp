@@ -5,6 +5,7 @@
 #include "server/Action.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
+#include "support/SynchRecording.h"
 #include "support/player/TimerRig.h"
 #include "timer/SyncModeTimer.h"
 #include "worldmodel/Situation.h"
@@ -47,8 +48,8 @@ TEST(SyncModeTimer, PlaysTheRecordedSessionAnsweringEveryThinkOnce) {
     EXPECT_TRUE(validCycleCommands(cycles[k])) << "cycle " << k;
     if (!cycles[k].empty() && isBodyCommand(cycles[k].front())) ++bodyCommands;
   }
-  // The probe option dashes in every cycle.
-  EXPECT_EQ(bodyCommands, thinks);
+  // The probe option dashes in every cycle the recorded tackle time lets it.
+  EXPECT_EQ(bodyCommands, sensesWithoutTackleTime(session));
   EXPECT_EQ(rig.worldModel->situation().playMode, TIME_OVER);
 }
 
