@@ -52,8 +52,12 @@ shift $((OPTIND - 1))
 case $opponent in standing | baseline | self) ;; *) usage ;; esac
 
 build=${KIV_BENCH_BUILD_DIR:-$root/build-rel}
+# A folder configured before the measuring programs existed learns of them
+# only when configured again.
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+else
+  cmake -S "$root" -B "$build" > /dev/null
 fi
 if ! cmake --build "$build" -j "${KIV_BUILD_JOBS:-3}" \
   --target kiv-player coach learning-data kivplayerprobe standing-team bench-server match-figures \
