@@ -118,16 +118,27 @@ void BM_DribbleDeliberator(benchmark::State& state) {
 BENCHMARK(BM_DribbleDeliberator)->Unit(benchmark::kMillisecond);
 
 // The ball 1 m in front of the own player in midfield, opponents close around:
-// all 36 tackle directions are tried. The situation of the call before is a
-// cycle older, so that every call searches.
-void BM_CalculateTackleData(benchmark::State& state) {
+// all 36 tackle directions are tried.
+Situation tackleScene() {
   Situation s = atTheBall(kForward, Vector(0.0, 0.0), 0.0, -30.0, 30.0);
   s.setBall(BenchScene::movingBall(Vector(1.0, 0.0), Vector(0.0, 0.0)));
   s.setPlayer(placed(static_cast<PLAYER_ID>(3), Vector(3.0, 1.5), 180.0));
   s.setPlayer(placed(static_cast<PLAYER_ID>(4), Vector(2.0, -3.0), 120.0));
+  return s;
+}
+
+// The same situation a cycle later.
+Situation cycleLater(Situation const& s) {
   Situation next(s);
   ++next.time;
   ++next.simStep;
+  return next;
+}
+
+// Every call searches: the situation of the call before is a cycle older.
+void BM_CalculateTackleData(benchmark::State& state) {
+  Situation const s = tackleScene();
+  Situation const next = cycleLater(s);
   bool odd = false;
   runPass<GamePlayAnalyzer>(
       state, kForward, s, [](AnalyzerPool&) {}, [](AnalyzerPool const& pool) { return pool.TackleAngle; },
@@ -141,13 +152,8 @@ BENCHMARK(BM_CalculateTackleData)->Unit(benchmark::kMillisecond);
 // A cycle's two tackle evaluations, of the deliberator and the executor pass, on
 // the same situation.
 void BM_CalculateTackleDataBothPasses(benchmark::State& state) {
-  Situation s = atTheBall(kForward, Vector(0.0, 0.0), 0.0, -30.0, 30.0);
-  s.setBall(BenchScene::movingBall(Vector(1.0, 0.0), Vector(0.0, 0.0)));
-  s.setPlayer(placed(static_cast<PLAYER_ID>(3), Vector(3.0, 1.5), 180.0));
-  s.setPlayer(placed(static_cast<PLAYER_ID>(4), Vector(2.0, -3.0), 120.0));
-  Situation next(s);
-  ++next.time;
-  ++next.simStep;
+  Situation const s = tackleScene();
+  Situation const next = cycleLater(s);
   bool odd = false;
   runPass<GamePlayAnalyzer>(
       state, kForward, s, [](AnalyzerPool&) {}, [](AnalyzerPool const& pool) { return pool.TackleAngle; },
