@@ -12,7 +12,9 @@
 #             team started from (tests/fixtures/baseline-behavior and
 #             tests/fixtures/baseline-formations),
 #   self      the team itself.
-# Each match: one half of CYCLES cycles (a multiple of 10) on the server of
+# Each match: CYCLES cycles (a multiple of 20) in two halves, as in a real
+# game, so the players' stamina capacity lasts (one long half exhausts it and
+# the team stands still near its end), on the server of
 # KIV_RCSSSERVER or ../shared/server/rcssserver, in synchronous mode, with its
 # own HOME, a random high port base and the logs in the match's folder. After
 # each match and for all of them together it prints goals, possession, ball in
@@ -48,7 +50,7 @@ done
 shift $((OPTIND - 1))
 [ $# -eq 0 ] || usage
 [[ $matches =~ ^[1-9][0-9]*$ ]] || usage
-[[ $cycles =~ ^[1-9][0-9]*0$ ]] || usage
+[[ $cycles =~ ^[1-9][0-9]*0$ ]] && [ $((cycles % 20)) -eq 0 ] || usage
 case $opponent in standing | baseline | self) ;; *) usage ;; esac
 
 build=${KIV_BENCH_BUILD_DIR:-$root/build-rel}

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// The real simulation server as a test peer: one headless match of one half on
+// The real simulation server as a test peer: one headless match (one half unless
+// the match asks for more) on
 // loopback, with its own ports, HOME and log folder. It kicks off when the test
 // says so and quits by itself some time after time_over.
 //
@@ -23,8 +24,9 @@ class RealServer {
  public:
   struct Match {
     bool synchronous;
-    int cycles;                       // one half of this many cycles (a multiple of 10)
+    int cycles;                       // this many cycles in all (a multiple of 10 per half)
     std::vector<std::string> extra;   // more "server::NAME=VALUE" options
+    int halves = 1;                   // normal halves the cycles are split into
   };
 
   // Where the server program is: KIV_RCSSSERVER when set (a relative path is

@@ -5,7 +5,8 @@
 //   bench-server -d FOLDER -c CYCLES [-r RUN-FOLDER]...
 //
 // Starts the server (KIV_RCSSSERVER or ../shared/server/rcssserver beside the
-// repository) for one half of CYCLES cycles in synchronous mode, with HOME in
+// repository) for CYCLES cycles in two halves (the second half kicks off by
+// itself and starts with fresh stamina) in synchronous mode, with HOME in
 // FOLDER/home, its logs in FOLDER/logs and a random high port base; writes the
 // port to FOLDER/port once the server answers. SIGUSR1 kicks off. The players
 // are found through the probe reports (RUN-FOLDER/player-N.probe). When the
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
       default: return usage();
     }
   }
-  if (optind != argc || folder.empty() || cycles < 10 || cycles % 10 != 0) return usage();
+  if (optind != argc || folder.empty() || cycles < 20 || cycles % 20 != 0) return usage();
   handleSignals();
 
   RealServer::Location const where = RealServer::locate();
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
     std::cerr << "bench-server: " << where.problem << "\n";
     return 1;
   }
-  RealServer server(where.program, {true, cycles, {}}, folder);
+  RealServer server(where.program, {true, cycles, {}, 2}, folder);
   if (!server.ready()) {
     std::cerr << "bench-server: the server did not start: " << server.startError() << "\n";
     return 1;
