@@ -61,6 +61,7 @@ void CycleCpuSampler::run() {
     // The cycle that ended with this show was played in the mode of the show before.
     sample(isGameMode(previousMode));
     previousMode = mode;
+    playMode_ = mode;
   }
 }
 

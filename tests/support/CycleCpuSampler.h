@@ -39,6 +39,8 @@ class CycleCpuSampler {
   // After stop(): by probe report base (RUN/player-N).
   std::map<std::string, PlayerCpu> const& players() const { return players_; }
   int gameCycles() const { return gameCycles_; }
+  // The play mode of the newest show (the monitor's number), -1 before the first.
+  int playMode() const { return playMode_; }
 
   // Mean and 99th percentile (nearest rank) of a list of times; 0 for none.
   static double mean(std::vector<double> const& values);
@@ -62,6 +64,7 @@ class CycleCpuSampler {
   std::vector<Clock> clocks_;
   std::map<std::string, PlayerCpu> players_;
   int gameCycles_ = 0;
+  std::atomic<int> playMode_{-1};
   std::thread thread_;
 };
 

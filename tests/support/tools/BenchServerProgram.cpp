@@ -5,8 +5,8 @@
 //   bench-server -d FOLDER -c CYCLES [-r RUN-FOLDER]...
 //
 // Starts the server (KIV_RCSSSERVER or ../shared/server/rcssserver beside the
-// repository) for CYCLES cycles in two halves (the second half kicks off by
-// itself and starts with fresh stamina) in synchronous mode, with HOME in
+// repository) for CYCLES cycles in two halves (it kicks off the second half
+// too, which starts with fresh stamina) in synchronous mode, with HOME in
 // FOLDER/home, its logs in FOLDER/logs and a random high port base; writes the
 // port to FOLDER/port once the server answers. SIGUSR1 kicks off. The players
 // are found through the probe reports (RUN-FOLDER/player-N.probe). When the
@@ -31,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+// The monitor's number of before_kick_off.
+int const beforeKickOff = 1;
 
 volatile std::sig_atomic_t kickOffRequested = 0;
 volatile std::sig_atomic_t stopRequested = 0;
@@ -114,10 +117,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool kickedOff = false;
+  bool played = false;
+  bool secondHalf = false;
   while (!stopRequested && server.stillRunningAfter(std::chrono::milliseconds(100))) {
     if (kickOffRequested && !kickedOff) {
       kickedOff = server.kickOff();
       std::cout << (kickedOff ? "bench-server: kick-off" : "bench-server: the kick-off could not be sent")
+                << std::endl;
+    }
+    // At half time the server waits before_kick_off as long as before the first.
+    if (kickedOff && !played) played = sampler.playMode() > beforeKickOff;
+    if (played && !secondHalf && sampler.playMode() == beforeKickOff) {
+      secondHalf = server.kickOff();
+      std::cout << (secondHalf ? "bench-server: second half" : "bench-server: the kick-off could not be sent")
                 << std::endl;
     }
   }
