@@ -10,9 +10,9 @@
 #include <vector>
 
 // The real simulation server as a test peer: one headless match (one half unless
-// the match asks for more) on
-// loopback, with its own ports, HOME and log folder. It kicks off when the test
-// says so and quits by itself some time after time_over.
+// the match asks for more) on loopback, with its own ports, HOME and log folder.
+// It kicks off when the test says so and quits by itself some time after
+// time_over.
 //
 //   RealServer::Location const where = RealServer::locate();
 //   if (where.program.empty()) GTEST_SKIP() << where.problem;
