@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -163,6 +164,17 @@ protected:
   int savedLogNumber;
 };
 
+// Reads every shipped file as its first player does and hands it to `check`;
+// a file that cannot be read fails the test and ends the walk.
+void forEachShippedFile(ReaderRig& rig, std::function<void(ShippedFile const&, Read const&)> const& check) {
+  for (ShippedFile const& shipped : shippedFiles()) {
+    SCOPED_TRACE(shipped.file);
+    Read const read = readAs(rig, shipped.file, shipped.number);
+    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+    check(shipped, read);
+  }
+}
+
 TEST_F(BehaviorFilesTest, TheFormationNamesTheFourFiles) {
   ReaderRig rig;
   std::vector<std::string> const expected{"goalie.xml",     "defender.xml",   "defender.xml",   "defender.xml",
@@ -182,24 +194,18 @@ TEST_F(BehaviorFilesTest, TheFormationNamesTheFourFiles) {
 
 TEST_F(BehaviorFilesTest, EachFileReadsSilentlyWithTheRealPlugins) {
   ReaderRig rig;
-  for (ShippedFile const& shipped : shippedFiles()) {
-    SCOPED_TRACE(shipped.file);
-    Read const read = readAs(rig, shipped.file, shipped.number);
-    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  forEachShippedFile(rig, [&](ShippedFile const& shipped, Read const& read) {
     EXPECT_EQ(read.err, "");
     EXPECT_NE(read.out.find("Parsing of " + shipped.file + " successful  -  ("), std::string::npos) << read.out;
     std::string const preprocessed = shipped.file + ".pp" + std::to_string(shipped.number);
     std::vector<std::string> const written = folderEntries(rig.data.behaviorDir() + "/pp");
     EXPECT_NE(std::find(written.begin(), written.end(), preprocessed), written.end());
-  }
+  });
 }
 
 TEST_F(BehaviorFilesTest, RootsFollowTheTeamDesign) {
   ReaderRig rig;
-  for (ShippedFile const& shipped : shippedFiles()) {
-    SCOPED_TRACE(shipped.file);
-    Read const read = readAs(rig, shipped.file, shipped.number);
-    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  forEachShippedFile(rig, [&](ShippedFile const& shipped, Read const& read) {
     Option const* root = read.behavior->rootOption;
     ASSERT_NE(dynamic_cast<ChoiceOption const*>(root), nullptr);
     EXPECT_TRUE(root->evaluatePreConds);
@@ -220,7 +226,7 @@ TEST_F(BehaviorFilesTest, RootsFollowTheTeamDesign) {
       EXPECT_EQ(children[i]->name, shipped.rootChildren[i].name);
       EXPECT_DOUBLE_EQ(children[i]->maxUtility, shipped.rootChildren[i].maxUtility) << children[i]->name;
     }
-  }
+  });
 }
 
 // An active child gives way to a sibling valued at least its activation plus
@@ -228,10 +234,7 @@ TEST_F(BehaviorFilesTest, RootsFollowTheTeamDesign) {
 // intercept (0.9), and no child may stay the best at its own utility forever.
 TEST_F(BehaviorFilesTest, TheBallHolderCanTakeOverFromTheIntercept) {
   ReaderRig rig;
-  for (ShippedFile const& shipped : shippedFiles()) {
-    SCOPED_TRACE(shipped.file);
-    Read const read = readAs(rig, shipped.file, shipped.number);
-    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  forEachShippedFile(rig, [&](ShippedFile const&, Read const& read) {
     Option const* root = read.behavior->rootOption;
     Option const* withBall = nullptr;
     Option const* intercept = nullptr;
@@ -243,7 +246,7 @@ TEST_F(BehaviorFilesTest, TheBallHolderCanTakeOverFromTheIntercept) {
     ASSERT_NE(intercept, nullptr);
     EXPECT_GE(withBall->maxUtility, intercept->maxUtility + root->utilityBonus);
     EXPECT_GT(root->utilityBonus, 0.0);
-  }
+  });
 }
 
 // The ball holder's block runs the analyzers its children are valued by (the
@@ -252,10 +255,7 @@ TEST_F(BehaviorFilesTest, TheBallHolderCanTakeOverFromTheIntercept) {
 // shoots at the point the score-goal analyzer chose.
 TEST_F(BehaviorFilesTest, TheBallHolderShootsAtTheScoreGoalPoint) {
   ReaderRig rig;
-  for (ShippedFile const& shipped : shippedFiles()) {
-    SCOPED_TRACE(shipped.file);
-    Read const read = readAs(rig, shipped.file, shipped.number);
-    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  forEachShippedFile(rig, [&](ShippedFile const&, Read const& read) {
     std::vector<Option*> all;
     collect(read.behavior->rootOption, all);
     Option const* withBall = nullptr;
@@ -277,7 +277,7 @@ TEST_F(BehaviorFilesTest, TheBallHolderShootsAtTheScoreGoalPoint) {
     EXPECT_EQ(analyzers, expected);
     ASSERT_NE(shot->getTarget(), nullptr);
     EXPECT_EQ(shot->getTarget()->id, VectorTargetId::SCORE_GOAL);
-  }
+  });
 }
 
 // The analyzer that writes each result a coefficient of the files reads;
@@ -327,12 +327,9 @@ void expectCoefficientsHaveTheirAnalyzers(Option const* option, AnalyzerPool& po
 // evaluation; one whose analyzer is not attached reads a stale or neutral value.
 TEST_F(BehaviorFilesTest, EveryCoefficientReadsAResultOfAnAttachedAnalyzer) {
   ReaderRig rig;
-  for (ShippedFile const& shipped : shippedFiles()) {
-    SCOPED_TRACE(shipped.file);
-    Read const read = readAs(rig, shipped.file, shipped.number);
-    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  forEachShippedFile(rig, [&](ShippedFile const&, Read const& read) {
     expectCoefficientsHaveTheirAnalyzers(read.behavior->rootOption, read.behavior->analyzerPool, {});
-  }
+  });
 }
 
 // Every pass, in open play and at set plays, is announced, so that the
@@ -342,10 +339,7 @@ TEST_F(BehaviorFilesTest, PassesAnnounceThemselves) {
   std::vector<VectorTargetId::TargetIdEnum> const passTargets{
       VectorTargetId::ASSIST, VectorTargetId::DIRECT_PASS, VectorTargetId::LEADING_PASS,
       VectorTargetId::BREAK_THROUGH_PASS_TARGET};
-  for (ShippedFile const& shipped : shippedFiles()) {
-    SCOPED_TRACE(shipped.file);
-    Read const read = readAs(rig, shipped.file, shipped.number);
-    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  forEachShippedFile(rig, [&](ShippedFile const&, Read const& read) {
     std::vector<Option*> all;
     collect(read.behavior->rootOption, all);
     std::set<VectorTargetId::TargetIdEnum> passesFound;
@@ -357,7 +351,7 @@ TEST_F(BehaviorFilesTest, PassesAnnounceThemselves) {
       EXPECT_EQ(option->sayBehavior == TeamCommunicator::PASS, pass) << option->name;
     }
     EXPECT_EQ(passesFound, std::set<VectorTargetId::TargetIdEnum>(passTargets.begin(), passTargets.end()));
-  }
+  });
 }
 
 // Deliberation keeps an active child without looking at its pre-conditions,
@@ -365,10 +359,7 @@ TEST_F(BehaviorFilesTest, PassesAnnounceThemselves) {
 // that value their children must do so with both kinds of condition.
 TEST_F(BehaviorFilesTest, EveryGuardedOptionBreaksOffAndEveryChoiceValuesItsChildren) {
   ReaderRig rig;
-  for (ShippedFile const& shipped : shippedFiles()) {
-    SCOPED_TRACE(shipped.file);
-    Read const read = readAs(rig, shipped.file, shipped.number);
-    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  forEachShippedFile(rig, [&](ShippedFile const&, Read const& read) {
     std::vector<Option*> all;
     collect(read.behavior->rootOption, all);
     for (Option const* option : all) {
@@ -380,7 +371,7 @@ TEST_F(BehaviorFilesTest, EveryGuardedOptionBreaksOffAndEveryChoiceValuesItsChil
         EXPECT_TRUE(option->evaluateBreakConds) << option->name;
       }
     }
-  }
+  });
 }
 
 Option* findOption(Option* root, std::string const& name) {
@@ -404,10 +395,7 @@ std::vector<std::pair<AnalyzerId::AnalyzerIdEnum, AnalyzerId::PassIdEnum>> analy
 TEST_F(BehaviorFilesTest, SetPlaysAndPenaltiesRunThroughTheirAnalyzers) {
   using A = AnalyzerId;
   ReaderRig rig;
-  for (ShippedFile const& shipped : shippedFiles()) {
-    SCOPED_TRACE(shipped.file);
-    Read const read = readAs(rig, shipped.file, shipped.number);
-    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  forEachShippedFile(rig, [&](ShippedFile const& shipped, Read const& read) {
     Option* root = read.behavior->rootOption;
     Option const* penalty = findOption(root, "penalty");
     ASSERT_NE(penalty, nullptr);
@@ -425,17 +413,14 @@ TEST_F(BehaviorFilesTest, SetPlaysAndPenaltiesRunThroughTheirAnalyzers) {
       EXPECT_EQ(analyzersOf(setPlays),
                 (std::vector<std::pair<A::AnalyzerIdEnum, A::PassIdEnum>>{{A::STANDARD_SITUATION, A::BOTH}}));
     }
-  }
+  });
 }
 
 // A restart is one touch: a second kick of its executor before anybody else plays
 // the ball is a fault, so every kick of a set play plans a single kick.
 TEST_F(BehaviorFilesTest, EveryRestartKickIsASingleTouch) {
   ReaderRig rig;
-  for (ShippedFile const& shipped : shippedFiles()) {
-    SCOPED_TRACE(shipped.file);
-    Read const read = readAs(rig, shipped.file, shipped.number);
-    ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  forEachShippedFile(rig, [&](ShippedFile const& shipped, Read const& read) {
     Option* setPlays = findOption(read.behavior->rootOption, shipped.number == 1 ? "goalieSetPlays" : "setPlays");
     ASSERT_NE(setPlays, nullptr);
     std::vector<Option*> all;
@@ -448,7 +433,7 @@ TEST_F(BehaviorFilesTest, EveryRestartKickIsASingleTouch) {
       }
     }
     EXPECT_GT(kicks, 0);
-  }
+  });
 }
 
 bool mentions(Condition const* condition, std::string const& type) {
