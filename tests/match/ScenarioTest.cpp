@@ -52,28 +52,23 @@ Point kickOffPosition(int number) {
   return {p.x, p.y};
 }
 
-Point defensivePosition(int number, Point ball) {
-  Vector const p = shippedFormation().getStrategicPosition(static_cast<PLAYER_ID>(number + 11), Vector(ball.x, ball.y),
-                                                           0.0, false, Formation::DEFENSIVE_SP);
-  return {p.x, p.y};
-}
-
 // ---- scenarios --------------------------------------------------------------
 
 using Commands = std::vector<std::vector<std::string>>;  // per cycle
 
+std::vector<std::string> noReferee(int) { return {}; }
+
+// Open play unless a scenario says otherwise.
 struct Scenario {
   std::string name;
   std::vector<int> numbers;  // the players started; 1 is the goalie
-  std::string initMode;
-  bool timeStands;  // before kick-off the server's clock stays at 0
+  std::string initMode = "play_on";
+  bool timeStands = false;  // before kick-off the server's clock stays at 0
   std::function<FieldState(int cycle)> state;
-  std::function<std::vector<std::string>(int cycle)> referee;
+  std::function<std::vector<std::string>(int cycle)> referee = noReferee;
   // Checks the commands of one player (its number, its side).
   std::function<void(int number, char side, Commands const& cycles)> check;
 };
-
-std::vector<std::string> noReferee(int) { return {}; }
 
 std::string describe(Commands const& cycles, std::size_t first, std::size_t count) {
   std::ostringstream text;
@@ -126,7 +121,6 @@ Scenario kickOffPositions() {
     }
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int number, char, Commands const& cycles) {
     Point const target = kickOffPosition(number);
     int const moved = firstCycleWith(cycles, 0, 3, [&](std::string const& body) {
@@ -151,8 +145,6 @@ Scenario shotUnderPressure() {
   Scenario s;
   s.name = "BallHolderUnderPressureKicksAtTheGoal";
   s.numbers = {10};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int) {
     FieldState state;
     state.playMode = "play_on";
@@ -160,7 +152,6 @@ Scenario shotUnderPressure() {
     state.players = {{true, 10, SHOOTER, SHOOTER_BODY}, {false, 4, BALL_AT_FEET + Point{1.0, 1.1}, 180.0}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     double const goal = serverRelative(SHOOTER, SHOOTER_BODY, GOAL);
     EXPECT_GE(firstCycleWith(cycles, 0, 2, commandTowards("kick", 1, goal, 10.0)), 0)
@@ -176,8 +167,6 @@ Scenario dribbleWithoutPressure() {
   Scenario s;
   s.name = "BallHolderWithoutPressureDribbles";
   s.numbers = {10};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int cycle) {
     FieldState state;
     state.playMode = "play_on";
@@ -185,7 +174,6 @@ Scenario dribbleWithoutPressure() {
     state.players = {{true, 10, SHOOTER, SHOOTER_BODY}, {true, 11, {-10.0, -20.0}, 0.0}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     double const goal = serverRelative(SHOOTER, SHOOTER_BODY, GOAL);
     int kicks = 0;
@@ -222,7 +210,6 @@ Scenario ownKickOff() {
   s.name = "OwnKickOffIsOnePassToTheOpenMate";
   s.numbers = {10};
   s.initMode = "before_kick_off";
-  s.timeStands = false;
   s.state = [](int cycle) {
     FieldState state;
     state.playMode = cycle < 2 ? "kick_off_{own}" : "play_on";
@@ -248,8 +235,6 @@ Scenario interceptThenShoot() {
   Scenario s;
   s.name = "RunningForTheBallGivesWayToTheShot";
   s.numbers = {10};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int cycle) {
     FieldState state;
     state.playMode = "play_on";
@@ -257,7 +242,6 @@ Scenario interceptThenShoot() {
     state.players = {{true, 10, SHOOTER, SHOOTER_BODY}, {false, 4, BALL_AT_FEET + Point{1.0, 1.1}, 180.0}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     for (int c = 0; c < 5; ++c) EXPECT_EQ(commandKind(bodyCommand(cycles.at(c))), "dash") << describe(cycles, c, 1);
     double const goal = serverRelative(SHOOTER, SHOOTER_BODY, GOAL);
@@ -274,8 +258,6 @@ Scenario chaseTheBall() {
   Scenario s;
   s.name = "NearestPlayerRunsForTheBall";
   s.numbers = {10};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int cycle) {
     FieldState state;
     state.playMode = "play_on";
@@ -284,7 +266,6 @@ Scenario chaseTheBall() {
                      {false, 5, {45.0, 20.0}, 180.0}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     double const ball = serverRelative(CHASER, 90.0, LOOSE_BALL);
     for (int c = 0; c < 50; ++c) {
@@ -308,8 +289,6 @@ Scenario leaveTheBallToTheMate() {
   Scenario s;
   s.name = "SecondPlayerMovesUpToBeOpenForThePass";
   s.numbers = {10};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int) {
     FieldState state;
     state.playMode = "play_on";
@@ -318,7 +297,6 @@ Scenario leaveTheBallToTheMate() {
                      {false, 5, {45.0, 20.0}, 180.0}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     double const ball = serverRelative(CHASER, 0.0, LOOSE_BALL);
     std::string const first = bodyCommand(cycles.at(0));
@@ -341,8 +319,6 @@ Scenario noKickOutOfReach() {
   Scenario s;
   s.name = "ABallOnlyDriftedOntoIsNotKicked";
   s.numbers = {10};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int) {
     FieldState state;
     state.playMode = "play_on";
@@ -351,7 +327,6 @@ Scenario noKickOutOfReach() {
     state.players = {{true, 10, RUNNER, 0.0, false, {0.28, 0.0}}, {false, 4, DRIFT_BALL + Point{1.5, 1.0}, 180.0}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
     EXPECT_GE(firstCycleWith(cycles, 0, 3, [](std::string const& body) { return commandKind(body) == "dash"; }), 0)
@@ -369,8 +344,6 @@ Scenario noCatchOutsideTheArea() {
   Scenario s;
   s.name = "GoalieOutsideItsAreaKicksInsteadOfCatching";
   s.numbers = {1};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int) {
     FieldState state;
     state.playMode = "play_on";
@@ -378,7 +351,6 @@ Scenario noCatchOutsideTheArea() {
     state.players = {{true, 1, KEEPER_OUTSIDE, 0.0, true}, {false, 9, {-10.0, 10.0}, 180.0}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     expectNoBodyCommand(cycles, {"catch", "move", "tackle"}, 0, CYCLES - 1);
     EXPECT_GE(firstCycleWith(cycles, 0, 2, [](std::string const& body) { return commandKind(body) == "kick"; }), 0)
@@ -397,8 +369,6 @@ Scenario goalieCatchesAndClears() {
   Scenario s;
   s.name = "GoalieCatchesThenKicksTheFreeKick";
   s.numbers = {1};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int cycle) {
     FieldState state;
     state.playMode = cycle < 1 ? "play_on" : cycle == 1 ? "goalie_catch_ball_{own}" : cycle < 8 ? "free_kick_{own}"
@@ -429,8 +399,6 @@ Scenario defenceInOpenPlay() {
   Scenario s;
   s.name = "DefendersAndMidfieldersMarkOrKeepPosition";
   s.numbers = {2, 6};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int cycle) {
     FieldState state;
     state.playMode = "play_on";
@@ -441,7 +409,6 @@ Scenario defenceInOpenPlay() {
                      {false, 1, {50.0, 0.0}, 180.0, true}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
     int const moving =
@@ -464,8 +431,6 @@ Scenario passWhenTheShotIsBlocked() {
   Scenario s;
   s.name = "BlockedShotGivesWayToThePassToTheOpenMate";
   s.numbers = {10};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int) {
     FieldState state;
     state.playMode = "play_on";
@@ -479,7 +444,6 @@ Scenario passWhenTheShotIsBlocked() {
                      {false, 1, {50.0, 2.0}, 180.0, true}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     double const mate = serverRelative(PASSER, PASSER_BODY, OPEN_MATE);
     EXPECT_GE(firstCycleWith(cycles, 0, 3, commandTowards("kick", 1, mate, 30.0)), 0)
@@ -502,8 +466,6 @@ Scenario shotAtTheOpenGoal() {
   Scenario s;
   s.name = "OpenGoalIsShotAt";
   s.numbers = {10};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int) {
     FieldState state;
     state.playMode = "play_on";
@@ -514,7 +476,6 @@ Scenario shotAtTheOpenGoal() {
                      {false, 1, {51.0, -4.0}, 180.0, true}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     double const upper = serverRelative(STRIKER, STRIKER_BODY, {52.5, 7.0});
     double const lower = serverRelative(STRIKER, STRIKER_BODY, {52.5, -7.0});
@@ -539,8 +500,6 @@ Scenario clearanceUnderPressure() {
   Scenario s;
   s.name = "PressedDefenderClearsFromItsPenaltyArea";
   s.numbers = {2};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int) {
     FieldState state;
     state.playMode = "play_on";
@@ -553,7 +512,6 @@ Scenario clearanceUnderPressure() {
                      {false, 1, {50.0, 0.0}, 180.0, true}};
     return state;
   };
-  s.referee = noReferee;
   s.check = [](int, char, Commands const& cycles) {
     int const cleared = firstCycleWith(cycles, 0, 3, [](std::string const& body) {
       std::vector<double> const numbers = commandNumbers(body);
@@ -579,8 +537,6 @@ Scenario ownRestart(std::string name, std::string mode, int number, Point ball, 
   Scenario s;
   s.name = std::move(name);
   s.numbers = {number};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [=](int cycle) {
     FieldState state;
     state.playMode = cycle < switchAt ? mode : "play_on";
@@ -679,8 +635,6 @@ Scenario goalieDoesNotCatchItsOwnFreeKick() {
   Scenario s;
   s.name = "GoalieKicksItsFreeKickOnceAndLetsItGo";
   s.numbers = {1};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int cycle) {
     FieldState state;
     state.playMode = cycle < 1 ? "goalie_catch_ball_{own}" : cycle < 6 ? "free_kick_{own}" : "play_on";
@@ -711,8 +665,6 @@ Scenario opponentRestart(std::string name, std::string mode, Point ball) {
   Scenario s;
   s.name = std::move(name);
   s.numbers = {9};
-  s.initMode = "play_on";
-  s.timeStands = false;
   Point const me = ball + Point{-0.6, 0.0};
   s.state = [=](int) {
     FieldState state;
@@ -740,8 +692,6 @@ Scenario opponentCorner() {
   Scenario s;
   s.name = "TheirCornerTheDefenderTakesItsCornerPosition";
   s.numbers = {2};
-  s.initMode = "play_on";
-  s.timeStands = false;
   Point const me{-20.0, 0.0};
   s.state = [=](int) {
     FieldState state;
@@ -773,8 +723,6 @@ Scenario penaltyTaken() {
   Scenario s;
   s.name = "OwnPenaltyIsTaken";
   s.numbers = {2};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int cycle) {
     FieldState state;
     state.playMode = cycle < 3 ? "penalty_setup_{own}" : cycle < 6 ? "penalty_ready_{own}" : "penalty_taken_{own}";
@@ -814,8 +762,6 @@ Scenario penaltySaved() {
   Scenario s;
   s.name = "TheirPenaltyIsCaughtByTheGoalie";
   s.numbers = {1};
-  s.initMode = "play_on";
-  s.timeStands = false;
   s.state = [](int cycle) {
     FieldState state;
     state.playMode = cycle < 3 ? "penalty_setup_{opp}" : cycle < 6 ? "penalty_ready_{opp}" : "penalty_taken_{opp}";
