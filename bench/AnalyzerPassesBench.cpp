@@ -135,23 +135,9 @@ Situation cycleLater(Situation const& s) {
   return next;
 }
 
-// Every call searches: the situation of the call before is a cycle older.
-void BM_CalculateTackleData(benchmark::State& state) {
-  Situation const s = tackleScene();
-  Situation const next = cycleLater(s);
-  bool odd = false;
-  runPass<GamePlayAnalyzer>(
-      state, kForward, s, [](AnalyzerPool&) {}, [](AnalyzerPool const& pool) { return pool.TackleAngle; },
-      [&](GamePlayAnalyzer& analyzer, Situation const& situation) {
-        odd = !odd;
-        analyzer.calculateTackleData(odd ? next : situation);
-      });
-}
-BENCHMARK(BM_CalculateTackleData)->Unit(benchmark::kMillisecond);
-
-// A cycle's two tackle evaluations, of the deliberator and the executor pass, on
-// the same situation.
-void BM_CalculateTackleDataBothPasses(benchmark::State& state) {
+// Tackle evaluations on the tackle scene and the same scene a cycle later, in
+// turn, so every cycle starts from a situation the analyzer has not seen.
+void runTackleData(benchmark::State& state, int evaluationsPerCycle) {
   Situation const s = tackleScene();
   Situation const next = cycleLater(s);
   bool odd = false;
@@ -160,10 +146,17 @@ void BM_CalculateTackleDataBothPasses(benchmark::State& state) {
       [&](GamePlayAnalyzer& analyzer, Situation const& situation) {
         odd = !odd;
         Situation const& cycle = odd ? next : situation;
-        analyzer.calculateTackleData(cycle);
-        analyzer.calculateTackleData(cycle);
+        for (int i = 0; i < evaluationsPerCycle; ++i) analyzer.calculateTackleData(cycle);
       });
 }
+
+// Every call searches: the situation of the call before is a cycle older.
+void BM_CalculateTackleData(benchmark::State& state) { runTackleData(state, 1); }
+BENCHMARK(BM_CalculateTackleData)->Unit(benchmark::kMillisecond);
+
+// A cycle's two tackle evaluations, of the deliberator and the executor pass, on
+// the same situation.
+void BM_CalculateTackleDataBothPasses(benchmark::State& state) { runTackleData(state, 2); }
 BENCHMARK(BM_CalculateTackleDataBothPasses)->Unit(benchmark::kMillisecond);
 
 }  // namespace
