@@ -100,6 +100,35 @@ std::chrono::system_clock::time_point wallArrivalOf(msghdr& message) {
   return system_clock::now();
 }
 
+// The kernel turns arrival stamps on a little after the first socket asks for
+// them (deferred work, late under load); until then a datagram is stamped when
+// it is read. Waits, at most about a second, until a datagram sent to itself
+// comes with a stamp older than its reading.
+void awaitKernelStamping() {
+  using namespace std::chrono;
+  int fd = boundSocket("127.0.0.1", 0);
+  if (fd < 0) return;
+  sockaddr_in self = loopback("127.0.0.1", localPort(fd));
+  bool live = false;
+  for (int attempt = 0; attempt < 250 && !live; ++attempt) {
+    sendto(fd, "x", 1, 0, reinterpret_cast<sockaddr*>(&self), sizeof self);
+    poll(nullptr, 0, 2);
+    for (;;) {
+      char byte = 0;
+      iovec data{&byte, 1};
+      alignas(cmsghdr) char control[256];
+      msghdr message{};
+      message.msg_iov = &data;
+      message.msg_iovlen = 1;
+      message.msg_control = control;
+      message.msg_controllen = sizeof control;
+      if (recvmsg(fd, &message, 0) < 0) break;
+      if (system_clock::now() - wallArrivalOf(message) >= milliseconds(1)) live = true;
+    }
+  }
+  close(fd);
+}
+
 // A datagram read from one socket with its raw arrival stamp.
 struct Stamped {
   std::chrono::system_clock::time_point wall;
@@ -157,6 +186,7 @@ FakeServer::FakeServer(int port) {
     close(mainFd_);
     throw std::runtime_error(std::string("FakeServer: cannot bind the reply socket: ") + std::strerror(saved));
   }
+  awaitKernelStamping();
 }
 
 FakeServer::~FakeServer() {
