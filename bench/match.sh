@@ -2,7 +2,7 @@
 # Plays measured synchronous matches of the team against the real simulation
 # server and prints their figures. Not a test: 6000 cycles take minutes.
 #
-#   bench/match.sh [-n matches] [-o standing|baseline|self] [-c cycles] [-k]
+#   bench/match.sh [-n matches] [-o standing|baseline|self|sparring] [-c cycles] [-k]
 #                                          (1, standing, 6000)
 #
 # Our team (scripts/start-team.sh with its coach, on a snapshot of data/) plays
@@ -11,7 +11,9 @@
 #   baseline  our player and coach on the behaviour files and formation the
 #             team started from (tests/fixtures/baseline-behavior and
 #             tests/fixtures/baseline-formations),
-#   self      the team itself.
+#   self      the team itself,
+#   sparring  the sparring opponent beside the repository (../shared/opponent,
+#             started with its own start script and coach as team Sparring).
 # Each match: CYCLES cycles (a multiple of 20) in two halves, as in a real
 # game, so the players' stamina capacity lasts (one long half exhausts it and
 # the team stands still near its end), on the server of
@@ -34,7 +36,7 @@ cycles=6000
 keep=false
 
 usage() {
-  echo "usage: $0 [-n matches] [-o standing|baseline|self] [-c cycles] [-k]" >&2
+  echo "usage: $0 [-n matches] [-o standing|baseline|self|sparring] [-c cycles] [-k]" >&2
   exit 1
 }
 
@@ -51,7 +53,12 @@ shift $((OPTIND - 1))
 [ $# -eq 0 ] || usage
 [[ $matches =~ ^[1-9][0-9]*$ ]] || usage
 [[ $cycles =~ ^[1-9][0-9]*0$ ]] && [ $((cycles % 20)) -eq 0 ] || usage
-case $opponent in standing | baseline | self) ;; *) usage ;; esac
+case $opponent in standing | baseline | self | sparring) ;; *) usage ;; esac
+sparring_start=$(cd "$root/.." && pwd)/shared/opponent/start
+if [ "$opponent" = sparring ] && [ ! -x "$sparring_start" ]; then
+  echo "$0: no sparring opponent: $sparring_start is missing" >&2
+  exit 1
+fi
 
 build=${KIV_BENCH_BUILD_DIR:-$root/build-rel}
 # A folder configured before the measuring programs existed learns of them
@@ -167,20 +174,36 @@ start_team() {
   pids+=($!)
 }
 
+# Every one of NAMES of the sparring team (numbers, Coach) takes part in the
+# synchronous cycle: the server's command log shows its "(done)".
+sparring_in_synch() {
+  local log=$1 name
+  shift
+  for name in "$@"; do
+    grep -qE "Recv Sparring_$name: .*\(done\)" "$log" 2> /dev/null || return 1
+  done
+}
+
 error_lines() {
   cat "$1"/player-*.err 2> /dev/null | grep -c '^EE' || true
 }
 
-play_match() {
+# Starts the server and both teams of match NUMBER and waits until they are
+# ready; sets match_folder and server_pid. Status 1 when the server did not
+# start, 2 when the sparring team did not join completely: on a loaded
+# machine its coach can ask to join before its players are on the field,
+# which the server refuses.
+set_up_match() {
   local number=$1
   local match=$work/match-$number
+  match_folder=$match
   mkdir -p "$match/server" "$match/home" "$match/ours" "$match/opp"
   snapshot "$root/data/behavior" "$root/data/formations" "$match/data-ours"
   local runs=(-r "$match/ours")
-  [ "$opponent" = standing ] || runs+=(-r "$match/opp")
+  case $opponent in baseline | self) runs+=(-r "$match/opp") ;; esac
   "$tools/bench-server" -d "$match/server" -c "$cycles" "${runs[@]}" > "$match/server.out" 2>&1 &
-  local server=$!
-  pids+=($server)
+  server_pid=$!
+  pids+=($server_pid)
   if ! await_text "$match/server/port" "" 60 || [ ! -s "$match/server/port" ]; then
     echo "match $number: the server did not start:" >&2
     cat "$match/server.out" >&2
@@ -206,30 +229,57 @@ play_match() {
     self)
       start_team "$match/opp" Rival "$match/data-ours" "$port" "$match/home"
       ;;
+    sparring)
+      (cd "$match/opp" && exec env HOME="$match/home" "$sparring_start" -h 127.0.0.1 -p "$port" \
+        -P $((port + 2)) -t Sparring > "$match/opp/sparring.out" 2>&1) &
+      pids+=($!)
+      ;;
   esac
 
   await 300 team_ready "$match/ours" || echo "match $number: not all our players are ready" >&2
   if [ "$opponent" = standing ]; then
     await_text "$match/opp/standing.out" "ready" 60 || echo "match $number: the standing team is not ready" >&2
+  elif [ "$opponent" = sparring ]; then
+    local log=$match/server/logs/rcssserver.rcl
+    await 120 sparring_in_synch "$log" $(seq 11) || return 2
+    await 20 sparring_in_synch "$log" Coach || return 2
   else
     await 300 team_ready "$match/opp" || echo "match $number: not all opponents are ready" >&2
   fi
   # A player that has just asked for synch_see misses its first think.
   await 20 team_in_synch "$match/ours" || true
-  [ "$opponent" = standing ] || await 20 team_in_synch "$match/opp" || true
-  kill -USR1 "$server"
-  wait "$server" || echo "match $number: the server ended abnormally: $(tail -3 "$match/server.out")" >&2
+  case $opponent in baseline | self) await 20 team_in_synch "$match/opp" || true ;; esac
+}
+
+play_match() {
+  local number=$1 attempt status
+  for attempt in 1 2 3; do
+    status=0
+    set_up_match "$number" || status=$?
+    [ "$status" -eq 0 ] && break
+    stop_all
+    pids=()
+    [ "$status" -eq 2 ] && [ "$attempt" -lt 3 ] || return 1
+    echo "match $number: the sparring team did not join completely; starting the match again" >&2
+    rm -rf "$work/match-$number"
+  done
+  local match=$match_folder
+  kill -USR1 "$server_pid"
+  wait "$server_pid" || echo "match $number: the server ended abnormally: $(tail -3 "$match/server.out")" >&2
 
   # The players leave after time_over (the coaches wait for the server to go
   # silent: they are stopped with the scripts); at most a minute.
   await 60 team_ended "$match/ours" || true
-  [ "$opponent" = standing ] || await 60 team_ended "$match/opp" || true
+  case $opponent in baseline | self) await 60 team_ended "$match/opp" || true ;; esac
   stop_all
   pids=()
 
   echo "== match $number of $matches: Velmora vs $opponent, $cycles cycles"
   "$tools/match-figures" "$match/server" || true
-  echo "error lines: ours $(error_lines "$match/ours"), opponent $(error_lines "$match/opp")"
+  case $opponent in
+    baseline | self) echo "error lines: ours $(error_lines "$match/ours"), opponent $(error_lines "$match/opp")" ;;
+    *) echo "error lines: ours $(error_lines "$match/ours")" ;;
+  esac
   echo
 }
 

@@ -19,6 +19,7 @@ class GameLog {
   // State flags of a player.
   static constexpr unsigned KICK = 0x2;
   static constexpr unsigned KICK_FAULT = 0x4;
+  static constexpr unsigned GOALIE = 0x8;
   static constexpr unsigned CATCH = 0x10;
   static constexpr unsigned CATCH_FAULT = 0x20;
   static constexpr unsigned TACKLE = 0x1000;

@@ -10,6 +10,9 @@ namespace {
 
 constexpr double GOAL_LINE_X = 52.5;
 constexpr double BALL_SIZE = 0.085;
+constexpr double PENALTY_AREA_LENGTH = 16.5;
+constexpr double PENALTY_AREA_HALF_WIDTH = 20.16;
+constexpr double GOALIE_NEAR_BALL = 2.0;
 
 struct Touch {
   char side = '?';
@@ -73,7 +76,28 @@ std::optional<char> nearestSide(GameLog::Show const& show) {
   return side;
 }
 
+bool inPenaltyArea(GameLog::Ball const& ball, char side) {
+  double const depth = side == 'l' ? ball.x + GOAL_LINE_X : GOAL_LINE_X - ball.x;
+  return depth >= 0.0 && depth <= PENALTY_AREA_LENGTH && std::fabs(ball.y) <= PENALTY_AREA_HALF_WIDTH;
+}
+
+GameLog::Player const* goalieOf(GameLog::Show const& show, char side) {
+  for (GameLog::Player const& player : show.players) {
+    if (player.side == side && (player.state & GameLog::GOALIE) != 0) return &player;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void MatchFigures::countGoalie(GameLog const& log, GameLog::Show const& show, char side) {
+  GameLog::Player const* goalie = goalieOf(show, side);
+  if (goalie == nullptr || !inPenaltyArea(show.ball, side)) return;
+  if (std::hypot(goalie->x - show.ball.x, goalie->y - show.ball.y) <= GOALIE_NEAR_BALL) return;
+  Side& counted = sideOf(side);
+  ++counted.goalieTested;
+  if (std::fabs(goalie->y) > log.goalWidth() / 2.0) ++counted.goalieOut;
+}
 
 MatchFigures MatchFigures::of(GameLog const& log) {
   MatchFigures figures;
@@ -104,6 +128,8 @@ MatchFigures MatchFigures::of(GameLog const& log) {
     if (std::optional<char> const side = nearestSide(show)) ++figures.sideOf(*side).possession;
     if (show.ball.x < 0.0) ++figures.left_.ownHalf;
     if (show.ball.x > 0.0) ++figures.right_.ownHalf;
+    figures.countGoalie(log, show, 'l');
+    figures.countGoalie(log, show, 'r');
   }
   return figures;
 }
@@ -118,6 +144,8 @@ MatchFigures& MatchFigures::operator+=(MatchFigures const& other) {
     mine.kicks += theirs.kicks;
     mine.passes += theirs.passes;
     mine.shots += theirs.shots;
+    mine.goalieTested += theirs.goalieTested;
+    mine.goalieOut += theirs.goalieOut;
   }
   playOnCycles_ += other.playOnCycles_;
   matches_ += other.matches_;

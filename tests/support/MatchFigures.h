@@ -14,6 +14,9 @@
 //                (a stoppage other than the set play's own kick ends it)
 //   shots:       kicks that send the ball, rolling out with the ball decay,
 //                over the opponent's goal line between the posts
+//   goalieOut:   of the cycles with the ball in the side's penalty area and
+//                more than 2 m from its goalie (goalieTested), those with the
+//                goalie beside its posts (|y| above half the goal width)
 class MatchFigures {
  public:
   struct Side {
@@ -23,6 +26,8 @@ class MatchFigures {
     int kicks = 0;
     int passes = 0;
     int shots = 0;
+    int goalieTested = 0;
+    int goalieOut = 0;
   };
 
   static MatchFigures of(GameLog const& log);
@@ -37,6 +42,7 @@ class MatchFigures {
 
  private:
   Side& sideOf(char which) { return which == 'l' ? left_ : right_; }
+  void countGoalie(GameLog const& log, GameLog::Show const& show, char side);
 
   Side left_;
   Side right_;

@@ -185,6 +185,51 @@ TEST(MatchFigures, ShotsAreKicksThatRollOverTheGoalLineBetweenThePosts) {
   }
 }
 
+TEST(MatchFigures, GoalieOutCountsCyclesBesideThePostsWithTheBallInTheArea) {
+  constexpr unsigned GOALIE = 0x9;
+  struct Case {
+    char side;
+    double bx, by;   // ball
+    double gx, gy;   // that side's goalie
+    int tested, out;
+  };
+  std::vector<Case> const cases{
+      {'l', -47, 12, -50, 10, 1, 1},   // ball in the area, goalie beyond the post
+      {'l', -47, 12, -50, 6, 1, 0},    // goalie inside the posts
+      {'l', -47, 12, -50, -7.5, 1, 1}, // beyond the other post
+      {'l', -47, 12, -47, 10.5, 0, 0}, // goalie within 2 m of the ball
+      {'l', -30, 12, -50, 10, 0, 0},   // ball outside the area
+      {'l', -47, 22, -50, 10, 0, 0},   // ball beside the area
+      {'l', 47, 12, 50, 10, 0, 0},     // ball in the other area
+      {'r', 47, -12, 50, -10, 1, 1},   // the right side's area is at x = 52.5
+      {'r', 47, -12, 50, 0, 1, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(1, c.side) + " ball " + std::to_string(c.bx) + "," + std::to_string(c.by) +
+                 " goalie " + std::to_string(c.gx) + "," + std::to_string(c.gy));
+    char const other = c.side == 'l' ? 'r' : 'l';
+    // The other side's goalie stands in the middle of its goal, a field player beyond the post.
+    double const otherGoalX = c.side == 'l' ? 50 : -50;
+    std::string const text = "(playmode 1 play_on)\n" +
+                             show(5, c.bx, c.by, 0, 0,
+                                  {{c.side, 1, GOALIE, c.gx, c.gy}, {other, 1, GOALIE, otherGoalX, 0},
+                                   {c.side, 2, STAND, c.gx, 15}});
+    MatchFigures const figures = MatchFigures::of(GameLog::parse(text));
+    EXPECT_EQ(figures.side(c.side).goalieTested, c.tested);
+    EXPECT_EQ(figures.side(c.side).goalieOut, c.out);
+    EXPECT_EQ(figures.side(other).goalieOut, 0);
+  }
+  // Matches add up.
+  MatchFigures sum = MatchFigures::of(GameLog::parse("(playmode 1 play_on)\n" +
+                                                     show(5, -47, 12, 0, 0, {{'l', 1, GOALIE, -50, 10}})));
+  sum += sum;
+  EXPECT_EQ(sum.side('l').goalieTested, 2);
+  EXPECT_EQ(sum.side('l').goalieOut, 2);
+  // Only play_on cycles count.
+  std::string const stopped = "(playmode 1 free_kick_r)\n" + show(5, -47, 12, 0, 0, {{'l', 1, GOALIE, -50, 10}});
+  EXPECT_EQ(MatchFigures::of(GameLog::parse(stopped)).side('l').goalieTested, 0);
+}
+
 TEST(MatchFigures, PossessionAndHalvesCountPlayOnCyclesOnceAndAddUp) {
   std::string text = "(team 1 A B 2 1)\n(playmode 1 play_on)\n";
   // The left player is nearer in two cycles, the right one in one.

@@ -5,7 +5,9 @@
 // Each FOLDER is one match's bench-server folder: logs/rcssserver.rcg and
 // cpu.txt. Prints one row per match (and their sum for more than one) with
 // goals, possession, ball in each half, completed passes, shots on goal and
-// kicks of both sides (support/MatchFigures.h), then each player's CPU time
+// kicks of both sides (shots l:r are the shots on r's and on l's goal), the
+// goalies' share of cycles beside their posts with the ball in their penalty
+// area (support/MatchFigures.h), then each player's CPU time
 // per cycle over all the matches: mean and 99th percentile (nearest rank).
 // Exit status 0, 1 when a game log is missing or empty, 1 without folders.
 #include "support/CycleCpuRecord.h"
@@ -29,6 +31,12 @@ std::string format(char const* pattern, double a, double b = 0.0) {
   return text;
 }
 
+// The goalie's share of the tested cycles beside its posts; "-" without any.
+std::string goalieOut(MatchFigures::Side const& side) {
+  if (side.goalieTested == 0) return "-";
+  return format("%.1f", 100.0 * side.goalieOut / side.goalieTested);
+}
+
 std::string pair(int left, int right) { return std::to_string(left) + ":" + std::to_string(right); }
 
 std::string padded(std::string text, std::size_t width) {
@@ -38,9 +46,10 @@ std::string padded(std::string text, std::size_t width) {
 
 void printHeader() {
   std::cout << padded("match", 12) << padded("goals", 8) << padded("possess.", 9) << padded("own half", 13)
-            << padded("passes", 9) << padded("shots", 9) << padded("kicks", 9) << "play_on\n"
+            << padded("passes", 9) << padded("shots", 9) << padded("kicks", 9) << padded("goalie out", 13)
+            << "play_on\n"
             << padded("", 12) << padded("l:r", 8) << padded("l %", 9) << padded("l % / r %", 13)
-            << padded("l:r", 9) << padded("l:r", 9) << padded("l:r", 9) << "cycles\n";
+            << padded("l:r", 9) << padded("l:r", 9) << padded("l:r", 9) << padded("l % / r %", 13) << "cycles\n";
 }
 
 void printRow(std::string const& name, MatchFigures const& figures) {
@@ -51,7 +60,8 @@ void printRow(std::string const& name, MatchFigures const& figures) {
   std::cout << padded(name, 12) << padded(pair(l.goals, r.goals), 8) << padded(format("%.1f", possession), 9)
             << padded(format("%.1f / %.1f", figures.percentOfPlay(l.ownHalf), figures.percentOfPlay(r.ownHalf)), 13)
             << padded(pair(l.passes, r.passes), 9) << padded(pair(l.shots, r.shots), 9)
-            << padded(pair(l.kicks, r.kicks), 9) << figures.playOnCycles() << "\n";
+            << padded(pair(l.kicks, r.kicks), 9) << padded(goalieOut(l) + " / " + goalieOut(r), 13)
+            << figures.playOnCycles() << "\n";
 }
 
 // "ours/player-10" after "ours/player-9".
