@@ -6,6 +6,8 @@
 #include "coach/Situation.h"
 #include "common/BitStringCoder.h"
 
+#include <algorithm>
+
 namespace {
 
 using Layout = CoachMessageLayout;
@@ -19,6 +21,24 @@ void writeInt(Layout::IntField const& field, long long value, std::string& bits)
 
 void writeReal(Layout::RealField const& field, double value, std::string& bits) {
   BitStringCoder::writeDoubleToBitString(value, field.bits, field.min, field.max, bits);
+}
+
+constexpr int STRING_CODE_BITS = 8;
+constexpr int STRING_CODE_MAX = 255;
+constexpr unsigned char HIGHEST_WRITTEN_BYTE = 127;
+
+// A byte above 127 is a negative char and is written as 0.
+int codeOfByte(char byte) {
+  unsigned char const value = static_cast<unsigned char>(byte);
+  return value > HIGHEST_WRITTEN_BYTE ? 0 : value;
+}
+
+void writeString(std::string const& text, std::string& bits) {
+  std::size_t const length = std::min<std::size_t>(text.size(), BitStringCoder::MAX_STRING_LENGTH);
+  BitStringCoder::writeIntToBitString(static_cast<int>(length), STRING_CODE_BITS, 0, STRING_CODE_MAX, bits);
+  for (std::size_t i = 0; i < length; ++i) {
+    BitStringCoder::writeIntToBitString(codeOfByte(text[i]), STRING_CODE_BITS, 0, STRING_CODE_MAX, bits);
+  }
 }
 
 }  // namespace
@@ -62,7 +82,7 @@ bool CoachMessageWriter::writeSituation(Layout::COACH_MESSAGE_TYPE kind, Situati
 
 void CoachMessageWriter::writeFormation(std::string const& name, std::string& bits) {
   writeInt(Layout::kind, Layout::FORMATION_NAME, bits);
-  BitStringCoder::writeStringToBitString(name, bits);
+  writeString(name, bits);
 }
 
 void CoachMessageWriter::writeHeader(Layout::COACH_MESSAGE_TYPE kind, Situation const& situation,

@@ -19,7 +19,8 @@ public:
   // written) for any other kind.
   static bool writeSituation(CoachMessageLayout::COACH_MESSAGE_TYPE kind, Situation const& situation,
                              std::string& bits);
-  // Appends a kind 3 message naming the formation file.
+  // Appends a kind 3 message naming the formation file; a byte of the name
+  // above 127 is written as 0.
   static void writeFormation(std::string const& name, std::string& bits);
   // The cycle field of a time: the time modulo half_time * 10, or the time
   // itself when half_time is not positive.

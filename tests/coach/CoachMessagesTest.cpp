@@ -197,6 +197,14 @@ TEST_F(CoachMessagesTest, FormationMessageCarriesTheName) {
   EXPECT_EQ(globalWorldModel.sayFormation(globalConf.formation_xml_file).size(), 30u);
 }
 
+TEST_F(CoachMessagesTest, FormationNameBytesAboveAsciiAreWrittenAsZero) {
+  std::string const text = globalWorldModel.sayFormation("a\xE9" "b");
+  EXPECT_EQ(text, "YwXJSq*n4A");
+  FieldReader message(text);
+  EXPECT_EQ(message.integer(Layout::kind), Layout::FORMATION_NAME);
+  EXPECT_EQ(message.text(), std::string("a\0b", 3));
+}
+
 TEST_F(CoachMessagesTest, PenaltyMessageNamesTheFirstFieldPlayerAwayFromTheCentre) {
   std::list<Player> players;
   players.push_back(placedPlayer(12, Vector(-47, 0), true));              // goalie: never the kicker
