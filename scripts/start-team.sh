@@ -2,7 +2,8 @@
 # Builds when needed and starts the team against a running simulation server:
 # the goalie first and, once it has entered the field (at most 5 s), the ten
 # field players, then, once all eleven have entered (at most 10 s), the online
-# coach. Stays in the foreground until the players and the coach have ended.
+# coach. Stays in the foreground until the players have ended, then ends the
+# coach (SIGINT, up to 5 s, then SIGKILL) and exits.
 #
 #   scripts/start-team.sh [-h host] [-p port] [-P coach-port] [-t team]
 #                                     (localhost, 6000, the port + 2, Velmora)
@@ -82,6 +83,7 @@ run_dir=$(cd "$run_dir" && pwd)
 cd "$run_dir"
 
 pids=()
+coach_pid=
 
 start_player() {
   local number=$1
@@ -127,36 +129,48 @@ start_coach() {
     cd "$folder"
     exec "$coach" -team "$team" -host "$host" > "$run_dir/coach.out" 2>&1
   ) &
-  pids+=($!)
+  coach_pid=$!
 }
 
-# The players that have not ended, by their process ids. A player that has
-# ended but is not yet reaped still counts; the shell reaps its children while
-# it waits for a foreground command (the sleep of the loops below).
-running_players() {
+# The given processes that have not ended. One that has ended but is not yet
+# reaped still counts; the shell reaps its children while it waits for a
+# foreground command (the sleep of the loops below).
+running() {
   local pid
-  for pid in "${pids[@]}"; do
+  for pid in "$@"; do
     if kill -0 "$pid" 2>/dev/null; then echo "$pid"; fi
+  done
+}
+
+running_players() { running "${pids[@]}"; }
+
+# Whether a process is still a child of this script: an id whose process has
+# ended may belong to another process by now.
+is_child() {
+  [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]
+}
+
+# SIGINT to the given processes, up to 5 s for them to end, then SIGKILL for
+# what is left and still a child of this script.
+end_processes() {
+  local pid
+  for pid in "$@"; do
+    kill -INT "$pid" 2>/dev/null || true
+  done
+  for _ in $(seq 50); do
+    [ -n "$(running "$@")" ] || break
+    sleep 0.1
+  done
+  for pid in $(running "$@"); do
+    if is_child "$pid"; then kill -KILL "$pid" 2>/dev/null || true; fi
   done
 }
 
 stop_all() {
   local status=$1
   trap '' INT TERM
-  for pid in "${pids[@]}"; do
-    kill -INT "$pid" 2>/dev/null || true
-  done
-  for _ in $(seq 50); do
-    [ -n "$(running_players)" ] || break
-    sleep 0.1
-  done
-  # SIGKILL only for a process that is still a child of this script: an id
-  # whose player has ended may belong to another process by now.
-  for pid in $(running_players); do
-    if [ "$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$$" ]; then
-      kill -KILL "$pid" 2>/dev/null || true
-    fi
-  done
+  # shellcheck disable=SC2086 # an empty coach id is no argument
+  end_processes "${pids[@]}" $coach_pid
   wait 2>/dev/null || true
   exit "$status"
 }
@@ -174,4 +188,12 @@ for number in $(seq 2 11); do
 done
 start_coach
 
-wait || true
+while [ -n "$(running_players)" ]; do
+  sleep 0.1
+done
+# Every player has ended: the coach has nobody left to coach, and without a
+# server it would wait out its own time-out.
+if [ -n "$coach_pid" ] && is_child "$coach_pid"; then
+  end_processes "$coach_pid"
+fi
+wait 2>/dev/null || true

@@ -1,5 +1,6 @@
-// scripts/start-team.sh on Ctrl-C, with stand-ins for the players, so that the
-// script's own stopping is tested many times at little cost.
+// scripts/start-team.sh on Ctrl-C and once its players have ended, with
+// stand-ins for the players and the coach, so that the script's own stopping is
+// tested many times at little cost.
 #include "support/ProcessRunner.h"
 #include "support/TempDir.h"
 
@@ -21,6 +22,21 @@ char const* const FAKE_PLAYER =
     "#!/usr/bin/env bash\n"
     "trap 'kill $nap 2>/dev/null; echo \"left the field\"; exit 0' INT\n"
     "echo \"<< Effectors::connect: <-- (init l 1 before_kick_off)\"\n"
+    "while :; do sleep 5 & nap=$!; wait $nap; done\n";
+
+// A stand-in for kiv-player that leaves by itself once the file `release`
+// appears in its working folder.
+char const* const RELEASED_PLAYER =
+    "#!/usr/bin/env bash\n"
+    "echo \"<< Effectors::connect: <-- (init l 1 before_kick_off)\"\n"
+    "until [ -e release ]; do sleep 0.05; done\n"
+    "echo \"left the field\"\n";
+
+// A stand-in for a coach without a server: runs until SIGINT, then notes it.
+char const* const FAKE_COACH =
+    "#!/usr/bin/env bash\n"
+    "trap 'kill $nap 2>/dev/null; echo \"coach stopped\"; exit 0' INT\n"
+    "echo \"coach started\"\n"
     "while :; do sleep 5 & nap=$!; wait $nap; done\n";
 
 bool allEntered(TempDir const& run) {
@@ -58,6 +74,39 @@ TEST(StartTeamScriptStop, CtrlCEndsTheScriptAsSoonAsItsPlayersHaveLeft) {
           << "player " << number;
     }
   }
+}
+
+// Once every player has ended, the script ends its coach and exits; a coach
+// that would run on (no server to end it) does not keep it.
+TEST(StartTeamScriptStop, PlayersEndedEndsTheCoachAndTheScript) {
+  TempDir tools;
+  std::string const player = tools.write("fake-player", RELEASED_PLAYER);
+  std::string const coach = tools.write("fake-coach", FAKE_COACH);
+  ASSERT_EQ(chmod(player.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(coach.c_str(), 0755), 0);
+  TempDir run;
+  ProcessRunner script(SCRIPT, {"-h", "127.0.0.1", "-p", "9"},
+                       ProcessOptions(run.path(), {{"KIV_PLAYER", player},
+                                                   {"KIV_COACH", coach},
+                                                   {"KIV_RUN_DIR", run.path()}}));
+  ASSERT_TRUE(script.started()) << script.result().startError;
+  auto const coachStarted = [&run] {
+    return run.exists("coach.out") && run.read("coach.out").find("coach started") != std::string::npos;
+  };
+  auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!coachStarted() && std::chrono::steady_clock::now() < deadline && script.running())
+    script.waitForOutput(std::string(1, '\x01'), std::chrono::milliseconds(10));
+  ASSERT_TRUE(coachStarted()) << script.err();
+
+  run.write("release", "");
+  ProcessResult const& ended = script.wait(std::chrono::seconds(30));
+  ASSERT_FALSE(ended.timedOut) << "the script waited for its coach";
+  EXPECT_TRUE(ended.exited && ended.exitStatus == 0) << ended.describe();
+  for (int number = 1; number <= 11; ++number) {
+    EXPECT_NE(run.read("player-" + std::to_string(number) + ".out").find("left the field"), std::string::npos)
+        << "player " << number;
+  }
+  EXPECT_NE(run.read("coach.out").find("coach stopped"), std::string::npos) << run.read("coach.out");
 }
 
 }  // namespace
