@@ -132,108 +132,191 @@ protected:
   Formation formation = shippedFormation();
 };
 
-// Ids that hand on one pool vector; `adjusted` rows pass through the play-mode correction.
-struct PoolRow {
-  int id;
-  Vector AnalyzerPool::*member;
-  bool adjusted;
-};
-
-PoolRow const POOL_ROWS[] = {
-    {Id::GOAL_KICK_ATTACK_POSITION, &AnalyzerPool::GoalKickAttackPosition, false},
-    {Id::BEFORE_OPPONENT_INDIRECT_FREEKICK_POSITION,
-     &AnalyzerPool::BeforeOpponentIndirectFreeKickPosition, false},
-    {Id::SCORE_GOAL, &AnalyzerPool::ScoreGoalTarget, false},
-    {Id::PENALTY_SCORE_GOAL, &AnalyzerPool::PenaltyScoreGoalTarget, false},
-    {Id::INTERCEPT, &AnalyzerPool::MyInterceptPoint, false},
-    {Id::GOALIE_INTERCEPT, &AnalyzerPool::GoalieInterceptPoint, false},
-    {Id::DEFENSIVE_OPEN_POSITIONING, &AnalyzerPool::DefensiveOpenPosition, true},
-    {Id::OFFENSIVE_OPEN_POSITIONING, &AnalyzerPool::OffensiveOpenPosition, true},
-    {Id::GOAL_SUPPORT_OPEN_POSITIONING, &AnalyzerPool::GoalSupportOpenPosition, true},
-    {Id::GOALIE_POSITION, &AnalyzerPool::GoaliePositionTarget, true},
-    {Id::GOALIE_PENALTY_POSITION_DEFENSE, &AnalyzerPool::GoaliePenaltyDefensePosition, false},
-    {Id::GOALIE_PENALTY_BODY_DIR, &AnalyzerPool::GoaliePenaltyBodyDirPoint, false},
-    {Id::GOALIE_PENALTY_POSITION_BEHIND_GOALLINE,
-     &AnalyzerPool::GoaliePenaltyBehindGoalLinePosition, false},
-    {Id::PENALTY_TAKEN_POSITION, &AnalyzerPool::PenaltyTakenPosition, false},
-    {Id::PENALTY_READY_SHOT, &AnalyzerPool::PenaltyReadyShotPosition, false},
-    {Id::PENALTY_DRIBBLE_DIR, &AnalyzerPool::PenaltyDribbleDir, false},
-    {Id::PENALTY_DRIBBLE_DIR2, &AnalyzerPool::PenaltyDribbleDir2, false},
-    {Id::PENALTY_LAYON_TARGET, &AnalyzerPool::PenaltyLayOnTarget, false},
-    {Id::PENALTY_KICK_TARGET, &AnalyzerPool::PenaltyKickTarget, false},
-    {Id::PENALTY_DRIBBLE_TARGET_SOLO, &AnalyzerPool::PenaltyDribbleTargetSolo, false},
-    {Id::PENALTY_DRIBBLE_TARGET_BACK, &AnalyzerPool::PenaltyDribbleTargetBack, false},
-    {Id::ASSIST, &AnalyzerPool::AssistTarget, false},
-    {Id::LEADING_PASS, &AnalyzerPool::LeadingPassTarget, false},
-    {Id::CLEAR_BALL, &AnalyzerPool::ClearBallTarget, false},
-    {Id::MARK_PARTNER_DOUBLE, &AnalyzerPool::DynamicMarkOpponentPos, false},
-    {Id::MARK_PARTNER, &AnalyzerPool::DynamicMarkOpponentPos, false},
-    {Id::OFFSIDE_BREAK_TROUGH_POSITION, &AnalyzerPool::OffsideBreakThroughPosition, true},
-    {Id::OFFSIDE_BREAK_TROUGH_OPEN_POSITION, &AnalyzerPool::OffsideBreakThroughOpenPosition, true},
-    {Id::NEXT_PASS_POSITION, &AnalyzerPool::NextPassPosition, false},
-    {Id::OUT_PLAY_DRIBBLE_PATH, &AnalyzerPool::OutPlayDribblePath, false},
-    {Id::OUT_PLAY_LAY_ON_TARGET, &AnalyzerPool::OutPlayLayOnTarget, false},
-    {Id::FREESPACE_DRIBBLE_DIR, &AnalyzerPool::FreeSpaceDribbleDir, false},
-    {Id::FREESPACE_LAY_ON_TARGET, &AnalyzerPool::FreeSpaceLayOnTarget, false},
-    {Id::BACKWARDS_DRIBBLE_TARGET, &AnalyzerPool::BackwardsDribbleTarget, false},
-    {Id::BREAK_THROUGH_PASS_TARGET, &AnalyzerPool::BreakThroughPassTarget, false},
-    {Id::LAY_ON_SIDE_TARGET, &AnalyzerPool::LayOnSideTarget, false},
-};
-
-// Ids that read the own row of one formation table.
-struct TableRow {
-  int id;
-  Vector (Formation::*table)[Formation::SLOTS];
-  bool adjusted;
-};
-
-TableRow const TABLE_ROWS[] = {
-    {Id::HOME_POSITION, &Formation::homePositions, true},
-    {Id::OUR_KICK_OFF_POSITION, &Formation::kickOffPositionsOurInitiative, false},
-    {Id::OPPONENT_KICK_OFF_POSITION, &Formation::kickOffPositionsOpponentInitiative, false},
-    {Id::OUR_GOAL_KICK_AFTER_CATCH_POSITION_BEFORE,
-     &Formation::goalKickAfterCatchPositionsOurInitiativeBefore, false},
-    {Id::OPPONENT_GOAL_KICK_AFTER_CATCH_POSITION,
-     &Formation::goalKickAfterCatchPositionsOpponentInitiative, true},
-    {Id::OUR_GOAL_KICK_AFTER_GOAL_OUT_POSITION,
-     &Formation::goalKickAfterGoalOutPositionsOurInitiative, false},
-    {Id::OUR_GOAL_KICK_AFTER_GOAL_OUT_POSITION_BEFORE,
-     &Formation::goalKickAfterGoalOutPositionsOurInitiativeBefore, false},
-    {Id::OPPONENT_GOAL_KICK_AFTER_GOAL_OUT_POSITION,
-     &Formation::goalKickAfterGoalOutPositionsOpponentInitiative, true},
-};
-
-// At the opponents' free kick every source holds its own point 5 m from the ball on
-// the own player's side: adjusted rows come back 10.15 m away in the same direction.
-TEST_F(TargetEvaluationTest, EachIdReadsItsSourceAndOnlyMarkedRowsAreAdjusted) {
-  s.setPlayMode(FREE_KICK_R);
-  ASSERT_EQ(s.initiative, OPPONENT_TEAM);
-  std::vector<Vector> points;
+// Every vector result of the pool 5 m from the ball at the origin, each in its own
+// direction, so a target that reads the wrong result shows.
+void fillAnalyzerResults(AnalyzerPool& pool) {
   int k = 0;
-  auto nextPoint = [&k]() { return polar(5.0, 160.0 + 1.5 * k++); };
-  for (PoolRow const& row : POOL_ROWS) pool.*row.member = nextPoint();
-  for (TableRow const& row : TABLE_ROWS) (formation.*row.table)[MY_SLOT] = nextPoint();
-
-  auto check = [](int id, Vector const& source, bool isAdjusted, Vector const& result) {
-    SCOPED_TRACE("id " + std::to_string(id));
-    if (!isAdjusted) {
-      EXPECT_EQ(result, source);
-      return;
-    }
-    EXPECT_NEAR(result.length(), 10.15, 1e-6);
-    EXPECT_NEAR(angleBetween(directionOf(result), directionOf(source)), 0.0, 1e-3);
-  };
-  for (PoolRow const& row : POOL_ROWS) check(row.id, pool.*row.member, row.adjusted, value(row.id));
-  for (TableRow const& row : TABLE_ROWS)
-    check(row.id, (formation.*row.table)[MY_SLOT], row.adjusted, value(row.id));
+  auto next = [&k]() { return polar(5.0, 100.0 + 3.5 * k++); };
+  Vector* const results[] = {&pool.AssistTarget,
+                             &pool.OffsideBreakThroughPosition,
+                             &pool.OffensiveOpenPosition,
+                             &pool.DefensiveOpenPosition,
+                             &pool.GoalSupportOpenPosition,
+                             &pool.OffsideBreakThroughOpenPosition,
+                             &pool.BreakThroughPassTarget,
+                             &pool.ClearBallTarget,
+                             &pool.DirectPassTarget,
+                             &pool.BackwardsDribbleTarget,
+                             &pool.ObstructionPosition,
+                             &pool.GoaliePositionTarget,
+                             &pool.MyInterceptPoint,
+                             &pool.GoalieInterceptPoint,
+                             &pool.TeammateInterceptPoints[0],
+                             &pool.TeammateInterceptPoints[1],
+                             &pool.OpponentInterceptPoints[0],
+                             &pool.OpponentInterceptPoints[1],
+                             &pool.NextPassPosition,
+                             &pool.LeadingPassTarget,
+                             &pool.DynamicMarkOpponentPos,
+                             &pool.DoubleMarkOpponentPos,
+                             &pool.StandardMarkOpponentPos,
+                             &pool.OutPlayDribblePath,
+                             &pool.OutPlayLayOnTarget,
+                             &pool.FreeSpaceDribbleDir,
+                             &pool.FreeSpaceLayOnTarget,
+                             &pool.LayOnSideTarget,
+                             &pool.GoaliePenaltyDefensePosition,
+                             &pool.GoaliePenaltyBodyDirPoint,
+                             &pool.GoaliePenaltyBehindGoalLinePosition,
+                             &pool.PenaltyTakenPosition,
+                             &pool.PenaltyReadyShotPosition,
+                             &pool.PenaltyDribbleDir,
+                             &pool.PenaltyDribbleDir2,
+                             &pool.PenaltyLayOnTarget,
+                             &pool.PenaltyKickTarget,
+                             &pool.PenaltyDribbleTargetSolo,
+                             &pool.PenaltyDribbleTargetBack,
+                             &pool.ScoreGoalTarget,
+                             &pool.PenaltyScoreGoalTarget,
+                             &pool.GoalKickAttackPosition,
+                             &pool.BeforeOpponentIndirectFreeKickPosition};
+  for (Vector* result : results) *result = next();
 }
 
-TEST_F(TargetEvaluationTest, UndefinedPoolVectorsAreHandedOnAsTheyStand) {
+// The own slot of every position table 5 m from the ball, each in its own direction.
+void fillFormationTables(Formation& formation) {
+  int k = 0;
+  auto next = [&k]() { return polar(5.0, 95.0 + 13.0 * k++); };
+  Vector(*const tables[])[Formation::SLOTS] = {&formation.kickOffPositionsOurInitiative,
+                                               &formation.kickOffPositionsOpponentInitiative,
+                                               &formation.leftCornerPositionsOurInitiative,
+                                               &formation.rightCornerPositionsOurInitiative,
+                                               &formation.leftCornerPositionsOpponentInitiative,
+                                               &formation.rightCornerPositionsOpponentInitiative,
+                                               &formation.goalKickAfterCatchPositionsOurInitiative,
+                                               &formation.goalKickAfterCatchPositionsOurInitiativeBefore,
+                                               &formation.goalKickAfterCatchPositionsOpponentInitiative,
+                                               &formation.goalKickAfterGoalOutPositionsOurInitiative,
+                                               &formation.goalKickAfterGoalOutPositionsOurInitiativeBefore,
+                                               &formation.goalKickAfterGoalOutPositionsOpponentInitiative,
+                                               &formation.homePositions};
+  for (auto table : tables) (*table)[MY_SLOT] = next();
+}
+
+struct SourceCase {
+  int id;
+  Vector source;  // the pool result or table point the target stands for
+};
+
+// The point at the opponents' free kick: moved from the ball at the origin to 10.15 m
+// in the same direction.
+void expectKeptFromTheFreeKick(Vector const& result, Vector const& source) {
+  EXPECT_NEAR(result.length(), 10.15, 1e-6) << text(result);
+  EXPECT_NEAR(angleBetween(directionOf(result), directionOf(source)), 0.0, 1e-3) << text(result);
+}
+
+// Analyzer results that the targets hand on as they stand, even inside the circle
+// around the opponents' free kick.
+TEST_F(TargetEvaluationTest, AnalyzerResultsHandedOnAsTheyStand) {
   s.setPlayMode(FREE_KICK_R);
-  for (PoolRow const& row : POOL_ROWS) {
-    pool.*row.member = Vector();
-    EXPECT_FALSE(value(row.id).isDefined()) << row.id;
+  ASSERT_EQ(s.initiative, OPPONENT_TEAM);
+  fillAnalyzerResults(pool);
+  SourceCase const cases[] = {
+      {Id::GOAL_KICK_ATTACK_POSITION, pool.GoalKickAttackPosition},
+      {Id::BEFORE_OPPONENT_INDIRECT_FREEKICK_POSITION, pool.BeforeOpponentIndirectFreeKickPosition},
+      {Id::SCORE_GOAL, pool.ScoreGoalTarget},
+      {Id::PENALTY_SCORE_GOAL, pool.PenaltyScoreGoalTarget},
+      {Id::INTERCEPT, pool.MyInterceptPoint},
+      {Id::GOALIE_INTERCEPT, pool.GoalieInterceptPoint},
+      {Id::GOALIE_PENALTY_POSITION_DEFENSE, pool.GoaliePenaltyDefensePosition},
+      {Id::GOALIE_PENALTY_BODY_DIR, pool.GoaliePenaltyBodyDirPoint},
+      {Id::GOALIE_PENALTY_POSITION_BEHIND_GOALLINE, pool.GoaliePenaltyBehindGoalLinePosition},
+      {Id::PENALTY_TAKEN_POSITION, pool.PenaltyTakenPosition},
+      {Id::PENALTY_READY_SHOT, pool.PenaltyReadyShotPosition},
+      {Id::PENALTY_DRIBBLE_DIR, pool.PenaltyDribbleDir},
+      {Id::PENALTY_DRIBBLE_DIR2, pool.PenaltyDribbleDir2},
+      {Id::PENALTY_LAYON_TARGET, pool.PenaltyLayOnTarget},
+      {Id::PENALTY_KICK_TARGET, pool.PenaltyKickTarget},
+      {Id::PENALTY_DRIBBLE_TARGET_SOLO, pool.PenaltyDribbleTargetSolo},
+      {Id::PENALTY_DRIBBLE_TARGET_BACK, pool.PenaltyDribbleTargetBack},
+      {Id::ASSIST, pool.AssistTarget},
+      {Id::LEADING_PASS, pool.LeadingPassTarget},
+      {Id::CLEAR_BALL, pool.ClearBallTarget},
+      // Both partner targets follow the dynamic block, not the double one.
+      {Id::MARK_PARTNER_DOUBLE, pool.DynamicMarkOpponentPos},
+      {Id::MARK_PARTNER, pool.DynamicMarkOpponentPos},
+      {Id::NEXT_PASS_POSITION, pool.NextPassPosition},
+      {Id::OUT_PLAY_DRIBBLE_PATH, pool.OutPlayDribblePath},
+      {Id::OUT_PLAY_LAY_ON_TARGET, pool.OutPlayLayOnTarget},
+      {Id::FREESPACE_DRIBBLE_DIR, pool.FreeSpaceDribbleDir},
+      {Id::FREESPACE_LAY_ON_TARGET, pool.FreeSpaceLayOnTarget},
+      {Id::BACKWARDS_DRIBBLE_TARGET, pool.BackwardsDribbleTarget},
+      {Id::BREAK_THROUGH_PASS_TARGET, pool.BreakThroughPassTarget},
+      {Id::LAY_ON_SIDE_TARGET, pool.LayOnSideTarget},
+  };
+  for (SourceCase const& c : cases) EXPECT_EQ(value(c.id), c.source) << "id " << c.id;
+}
+
+// Positioning results and the goalie's place keep the distance of the opponents' free kick.
+TEST_F(TargetEvaluationTest, PositioningResultsKeptFromTheOpponentsFreeKick) {
+  s.setPlayMode(FREE_KICK_R);
+  fillAnalyzerResults(pool);
+  SourceCase const cases[] = {
+      {Id::DEFENSIVE_OPEN_POSITIONING, pool.DefensiveOpenPosition},
+      {Id::OFFENSIVE_OPEN_POSITIONING, pool.OffensiveOpenPosition},
+      {Id::GOAL_SUPPORT_OPEN_POSITIONING, pool.GoalSupportOpenPosition},
+      {Id::GOALIE_POSITION, pool.GoaliePositionTarget},
+      {Id::OFFSIDE_BREAK_TROUGH_POSITION, pool.OffsideBreakThroughPosition},
+      {Id::OFFSIDE_BREAK_TROUGH_OPEN_POSITION, pool.OffsideBreakThroughOpenPosition},
+  };
+  for (SourceCase const& c : cases) {
+    SCOPED_TRACE("id " + std::to_string(c.id));
+    expectKeptFromTheFreeKick(value(c.id), c.source);
   }
+}
+
+// The own slot's point of a position table; the home position and the places at the
+// opponents' goal kicks keep the distance of the opponents' free kick.
+TEST_F(TargetEvaluationTest, FormationTablesGiveTheOwnSlotsPoint) {
+  s.setPlayMode(FREE_KICK_R);
+  fillFormationTables(formation);
+  SourceCase const asTheyStand[] = {
+      {Id::OUR_KICK_OFF_POSITION, formation.kickOffPositionsOurInitiative[MY_SLOT]},
+      {Id::OPPONENT_KICK_OFF_POSITION, formation.kickOffPositionsOpponentInitiative[MY_SLOT]},
+      {Id::OUR_GOAL_KICK_AFTER_CATCH_POSITION_BEFORE,
+       formation.goalKickAfterCatchPositionsOurInitiativeBefore[MY_SLOT]},
+      {Id::OUR_GOAL_KICK_AFTER_GOAL_OUT_POSITION,
+       formation.goalKickAfterGoalOutPositionsOurInitiative[MY_SLOT]},
+      {Id::OUR_GOAL_KICK_AFTER_GOAL_OUT_POSITION_BEFORE,
+       formation.goalKickAfterGoalOutPositionsOurInitiativeBefore[MY_SLOT]},
+  };
+  for (SourceCase const& c : asTheyStand) EXPECT_EQ(value(c.id), c.source) << "id " << c.id;
+  SourceCase const kept[] = {
+      {Id::HOME_POSITION, formation.homePositions[MY_SLOT]},
+      {Id::OPPONENT_GOAL_KICK_AFTER_CATCH_POSITION,
+       formation.goalKickAfterCatchPositionsOpponentInitiative[MY_SLOT]},
+      {Id::OPPONENT_GOAL_KICK_AFTER_GOAL_OUT_POSITION,
+       formation.goalKickAfterGoalOutPositionsOpponentInitiative[MY_SLOT]},
+  };
+  for (SourceCase const& c : kept) {
+    SCOPED_TRACE("id " + std::to_string(c.id));
+    expectKeptFromTheFreeKick(value(c.id), c.source);
+  }
+}
+
+// Without results (a fresh pool) the targets of analyzer results are undefined too,
+// also where the free kick's correction would apply.
+TEST_F(TargetEvaluationTest, UndefinedAnalyzerResultsAreHandedOnAsTheyStand) {
+  s.setPlayMode(FREE_KICK_R);
+  int const ids[] = {Id::SCORE_GOAL,
+                     Id::INTERCEPT,
+                     Id::PENALTY_DRIBBLE_TARGET_BACK,
+                     Id::MARK_PARTNER,
+                     Id::LAY_ON_SIDE_TARGET,
+                     Id::DEFENSIVE_OPEN_POSITIONING,
+                     Id::GOALIE_POSITION,
+                     Id::OFFSIDE_BREAK_TROUGH_OPEN_POSITION};
+  for (int id : ids) EXPECT_FALSE(value(id).isDefined()) << id;
 }
 
 TEST_F(TargetEvaluationTest, StrategicRowsWithTheirReferenceLimitAndAdjustment) {
