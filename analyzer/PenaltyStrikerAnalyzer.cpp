@@ -182,7 +182,7 @@ double PenaltyStrikerAnalyzer::arrivalSpeed(Vector const& p, int n, Vector const
 void PenaltyStrikerAnalyzer::calculateBackwardsTarget(Situation const& situation) {
   Vector const g = goaliePoint(situation);
   Vector const t = taker(situation).pos;
-  if (!g.isDefined() || !t.isDefined()) return;
+  if (!g.isDefined() || !t.isDefined() || !situation.ball.pos.isDefined()) return;
   pool.PenaltyDribbleTargetBack = Vector(g.x - penaltyGoalSide() * 10.0, t.y);
 }
 
@@ -265,7 +265,7 @@ void PenaltyStrikerAnalyzer::calculateTargetPenaltyDribble(Situation const& situ
   if (!isTaker() || !dribbleChosen) return;
   Vector const g = goaliePoint(situation);
   Vector const t = taker(situation).pos;
-  if (!g.isDefined() || !t.isDefined()) return;
+  if (!g.isDefined() || !t.isDefined() || !situation.ball.pos.isDefined()) return;
   double const d = g.distanceTo(t) <= 6.0 ? 4.0 : 3.0;
   pool.PenaltyDribbleTargetSolo = Vector(g.x - penaltyGoalSide() * d, g.y <= 0.0 ? 5.0 : -5.0);
 }

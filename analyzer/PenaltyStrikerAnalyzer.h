@@ -12,7 +12,8 @@ class Player;
 // The own team's penalty shoot-out: who takes the next own kick and, for the
 // taker, the decisions between shooting, laying on and dribbling, the set
 // positions, and the lay-on, dribble and backwards targets of the running kick.
-// Works in the deliberator pass of the shoot-out modes only.
+// Works in the deliberator pass of the shoot-out modes only. Without a known
+// ball or taker the targets of the running kick stay as they were.
 class PenaltyStrikerAnalyzer : public AnalyzerTemplate {
 public:
   PenaltyStrikerAnalyzer(AnalyzerPool& pool, Formation const& formation,

@@ -496,4 +496,30 @@ TEST_F(PenaltyStrikerAnalyzerTest, UnknownTakerOrBallLeavesTheTargets) {
   EXPECT_FALSE(pool.PenaltyDribbleTargetSolo.isDefined());
 }
 
+// A taken pass without the ball, the dribble chosen and taker and goalie known:
+// the backwards and dribble targets keep what they held before.
+TEST_F(PenaltyStrikerAnalyzerTest, UnknownBallInTheTakenPassLeavesDribbleAndBackwardsTargets) {
+  PLAYER_ID const taker = TEAMMATE_3;
+  conf->myId = taker;
+  Vector const takerPos(-44.0, 5.0);
+  Vector const goaliePos(-48.0, -1.0);
+  pass(kick(PENALTY_SETUP_L, takerPos, Vector(-41.0, 0.0), goaliePos, taker));
+  ASSERT_EQ(pool.PenaltyExecutor, taker);
+  PenaltyStrikerAnalyzer::takenCycles = 100;
+  Vector const earlierBack(-30.0, 1.0);
+  Vector const earlierSolo(-40.0, -2.0);
+  pool.PenaltyDribbleTargetBack = earlierBack;
+  pool.PenaltyDribbleTargetSolo = earlierSolo;
+
+  pass(kick(PENALTY_TAKEN_L, takerPos, Vector(), goaliePos, taker));
+  ASSERT_TRUE(analyzer->dribbleChosen);
+  EXPECT_EQ(pool.PenaltyDribbleTargetBack, earlierBack);
+  EXPECT_EQ(pool.PenaltyDribbleTargetSolo, earlierSolo);
+
+  // With the ball the same pass writes both.
+  pass(kick(PENALTY_TAKEN_L, takerPos, takerPos, goaliePos, taker));
+  EXPECT_EQ(pool.PenaltyDribbleTargetBack, Vector(-38.0, 5.0));
+  EXPECT_EQ(pool.PenaltyDribbleTargetSolo, Vector(-45.0, 5.0));
+}
+
 }  // namespace
