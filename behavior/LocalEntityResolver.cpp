@@ -4,7 +4,7 @@
 #include "player/Log.h"
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
-#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/util/IOException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLString.hpp>
 
@@ -131,6 +131,6 @@ InputSource* LocalEntityResolver::resolveEntity(XMLResourceIdentifier* resource)
   }
   refused_ = true;
   logError(function_, "refused to read '" + systemId + "': only local files below the data folders are read");
-  static XMLByte const nothing[1] = {0};
-  return new MemBufInputSource(nothing, 0, resource->getSystemId(), false);
+  // Thrown rather than read as empty: the parser then stops before scanning anything of it.
+  ThrowXML1(IOException, XMLExcepts::File_CouldNotOpenFile, resource->getSystemId());
 }
