@@ -10,6 +10,7 @@
 #include "behavior/EncodedXMLFile.h"
 #include "behavior/KivNodeFilter.h"
 #include "behavior/KivXMLErrorHandler.h"
+#include "behavior/LocalEntityResolver.h"
 #include "behavior/Neck.h"
 #include "behavior/SequenceOption.h"
 #include "behavior/XMLHelpers.h"
@@ -280,9 +281,11 @@ int BehaviorParser::readBehaviorSpec(std::string file, std::string dir, ZelBehav
   {
     XercesPlatform const platform(READ_FUNCTION);
     KivXMLErrorHandler errorHandler;
+    LocalEntityResolver resolver(LocalEntityResolver::dataFolders(dir), READ_FUNCTION);
     std::unique_ptr<XercesDOMParser> parser(new XercesDOMParser());
     configure(*parser, validateFiles);
     parser->setErrorHandler(&errorHandler);
+    parser->setXMLEntityResolver(&resolver);
     errorHandler.resetErrors();
     parser->resetDocumentPool();
     try {
@@ -295,7 +298,7 @@ int BehaviorParser::readBehaviorSpec(std::string file, std::string dir, ZelBehav
       failed = true;
     }
 
-    if (errorHandler.sawErrors) {
+    if (errorHandler.sawErrors || resolver.refused()) {
       logError(READ_FUNCTION, "Errors occured during parsing: '" + file + "'");
       failed = true;
     } else if (!failed) {

@@ -3,7 +3,7 @@
 
 // Xerces-C set up for one read and shut down when the read ends, however it ends
 // (the library counts the calls). A failed set-up is reported as the error line
-// of `function` and thrown.
+// of `function` and thrown. The library is left without its network accessor.
 class XercesPlatform {
 public:
   explicit XercesPlatform(char const* function);

@@ -3,6 +3,7 @@
 #include "behavior/EncodedXMLFile.h"
 #include "behavior/KivNodeFilter.h"
 #include "behavior/KivXMLErrorHandler.h"
+#include "behavior/LocalEntityResolver.h"
 #include "behavior/XMLHelpers.h"
 #include "behavior/XercesPlatform.h"
 #include "player/Log.h"
@@ -178,7 +179,7 @@ ParameterEntry const PARAMETERS[] = {
 void FormationParser::preprocess(std::string const& file, std::string const& dir) {
   std::string const target = dir + "/pp/" + file + ".pp";
   std::string const temporary = target + ".tmp." + std::to_string(static_cast<long>(getpid()));
-  bool done = runXmllint({"xmllint", "--xinclude", "-o", temporary, dir + "/" + file}) &&
+  bool done = runXmllint({"xmllint", "--nonet", "--xinclude", "-o", temporary, dir + "/" + file}) &&
               std::rename(temporary.c_str(), target.c_str()) == 0;
   if (!done) {
     std::remove(temporary.c_str());
@@ -196,9 +197,11 @@ int FormationParser::readFormationFile(std::string file, std::string dir, Format
   {
     XercesPlatform const platform(READ_FUNCTION);
     KivXMLErrorHandler errorHandler;
+    LocalEntityResolver resolver(LocalEntityResolver::dataFolders(dir), READ_FUNCTION);
     std::unique_ptr<XercesDOMParser> parser(new XercesDOMParser());
     configure(*parser, validateFiles);
     parser->setErrorHandler(&errorHandler);
+    parser->setXMLEntityResolver(&resolver);
     errorHandler.resetErrors();
     try {
       parser->resetDocumentPool();
@@ -224,7 +227,7 @@ int FormationParser::readFormationFile(std::string file, std::string dir, Format
       failed = true;
     }
 
-    if (errorHandler.sawErrors) {
+    if (errorHandler.sawErrors || resolver.refused()) {
       logError(READ_FUNCTION, "Errors occured during parsing: '" + file + "'");
       failed = true;
     } else if (DOMDocument* document = parser->getDocument()) {

@@ -37,7 +37,7 @@ public:
 private:
   FormationParser() = delete;
 
-  // Runs xmllint over dir/file into dir/pp/file.pp (through a temporary file).
+  // Runs xmllint over dir/file into dir/pp/file.pp (through a temporary file), never over the network.
   static void preprocess(std::string const& file, std::string const& dir);
   // Slot 0..10 of a role of the role mapping; -1 and an error line of `function` otherwise.
   static int slotOfRole(std::string const& role, char const* function);

@@ -11,7 +11,9 @@
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
 #include "support/ProcessRunner.h"
+#include "support/RemoteReference.h"
 #include "support/SynchRecording.h"
+#include "support/TcpListener.h"
 #include "support/TeamDataDir.h"
 #include "support/TempDir.h"
 
@@ -459,6 +461,50 @@ TEST(KivPlayerStart, AFormationThatExistsNowhereIsOneErrorLine) {
   EXPECT_EQ(result.exitStatus, 1) << result.describe();
   EXPECT_EQ(countOf(result.err, "EE exeption in main() : "), 1u) << result.err;
   EXPECT_EQ(result.out.find("destructing agent"), std::string::npos) << result.out;
+}
+
+// A formation or behaviour file whose schema lies at a URL: the player opens no
+// connection, names the URL in one error line and ends as with an invalid file.
+TEST(KivPlayerStart, AFileWithItsSchemaAtAUrlIsRefusedWithoutAConnection) {
+  struct Row {
+    char const* folder;  // below the team data
+    char const* file;
+    char const* root;
+    char const* function;
+    char const* thrown;
+  };
+  Row const rows[] = {
+      {"formations", "default.xml", "kiv-formation", "readFormationFile", "im FormationParser ist was schiefgegangen!"},
+      {"behavior", "defender.xml", "zel-behavior", "readBehaviorSpec", "im Behaviorparser ist was schiefgegangen!"},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.file);
+    TcpListener listener;
+    Team team;
+    std::string const path = team.data.root() + "/" + row.folder + "/" + row.file;
+    std::string const schema = listener.url("/schema.xsd");
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::ofstream(path) << withReference(text.str(), row.root, ReferenceKind::SchemaLocation, schema);
+
+    FakeServer server;
+    ProcessRunner player(KIV_PLAYER_PATH, playerArguments(server, {"-b", "defender.xml"}), team.options());
+    ASSERT_TRUE(player.started()) << player.result().startError;
+    ASSERT_TRUE(server.run({initStep()}));
+    EXPECT_TRUE(server.replayTexts(startUpLines("normal/player-field.txt"), FakeServer::ReplayOptions(Channel::Reply)));
+    EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), Millis(30000)).has_value());
+    ProcessResult const& result = player.wait(PROCESS_DEADLINE);
+
+    EXPECT_EQ(listener.connections(), 0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exitStatus, 1) << result.describe();
+    std::string const refusal = std::string("EE: player(2) function(") + row.function + ") : refused to read '" +
+                                schema + "': only local files below the data folders are read\n";
+    EXPECT_EQ(countOf(result.err, refusal), 1u) << result.err;
+    EXPECT_EQ(countOf(result.err, std::string("EE exeption in main() : ") + row.thrown + "\n"), 1u) << result.err;
+  }
 }
 
 TEST(KivPlayerStart, AStartUpWaitThatTimesOutLeavesTheField) {

@@ -1,0 +1,78 @@
+// A behaviour file that names a resource elsewhere than in the data folders
+// (by http, ftp or as a local file outside them) opens no connection: the
+// reader refuses the resource with a line naming it and fails the file as it
+// fails an invalid one.
+#include "tests/behavior/BehaviorTestSupport.h"
+
+#include "support/ErrorOutput.h"
+#include "support/RemoteReference.h"
+#include "support/TcpListener.h"
+#include "support/TeamDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::size_t countOf(std::string const& text, std::string const& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+std::string refusalLine(std::string const& resource) {
+  return errorLine("readBehaviorSpec",
+                   "refused to read '" + resource + "': only local files below the data folders are read");
+}
+
+struct Row {
+  ReferenceKind kind;
+  std::string scheme;  // empty: a local file beside the data folders
+};
+
+TEST(BehaviorRemoteResource, IsRefusedWithoutAConnectionAndFailsTheFile) {
+  std::vector<Row> rows;
+  for (ReferenceKind kind : allReferenceKinds()) rows.push_back({kind, "http"});
+  rows.push_back({ReferenceKind::SchemaLocation, "ftp"});
+  rows.push_back({ReferenceKind::ExternalEntity, "ftp"});
+  rows.push_back({ReferenceKind::ExternalDtd, ""});
+  rows.push_back({ReferenceKind::SchemaLocation, ""});
+
+  for (Row const& row : rows) {
+    SCOPED_TRACE(std::string(nameOf(row.kind)) + " by " + (row.scheme.empty() ? "local file" : row.scheme));
+    TcpListener listener;
+    TeamDataDir data;
+    std::string resource = listener.url("/resource.xml", row.scheme);
+    if (row.scheme.empty()) {
+      std::filesystem::create_directories(data.root() + "/elsewhere");
+      resource = data.root() + "/elsewhere/zel-behavior.xsd";
+      std::filesystem::copy_file(std::string(KIV_SOURCE_DIR) + "/data/schema/zel-behavior.xsd", resource);
+    }
+    std::ifstream shipped(std::string(KIV_SOURCE_DIR) + "/data/behavior/goalie.xml");
+    std::ostringstream text;
+    text << shipped.rdbuf();
+    data.writeBehavior("goalie.xml", withReference(text.str(), "zel-behavior", row.kind, resource));
+
+    useTestPlayerNumber();
+    ReadOutcome const read = readBehavior("goalie.xml", data.behaviorDir());
+
+    EXPECT_EQ(listener.connections(), 0);
+    EXPECT_TRUE(read.threw);
+    if (row.kind == ReferenceKind::XInclude) {
+      // The inclusion resolver (xmllint) names what it does not load.
+      EXPECT_EQ(read.thrown, "Error during preprocessing: goalie.xml with entity_resolver.sh\n");
+      EXPECT_NE(read.err.find(resource), std::string::npos) << read.err;
+    } else {
+      EXPECT_EQ(read.thrown, "im Behaviorparser ist was schiefgegangen!");
+      EXPECT_EQ(countOf(read.err, refusalLine(resource)), 1u) << read.err;
+      EXPECT_NE(read.err.find("no data available - parsing canceled"), std::string::npos) << read.err;
+    }
+  }
+}
+
+}  // namespace

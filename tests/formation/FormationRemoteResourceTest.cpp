@@ -1,0 +1,73 @@
+// A formation file that names a resource elsewhere than in the data folders
+// (by http, ftp or as a local file outside them) opens no connection: the
+// reader refuses the resource with a line naming it and fails the file as it
+// fails an invalid one.
+#include "FormationTestSupport.h"
+
+#include "support/RemoteReference.h"
+#include "support/TcpListener.h"
+#include "support/TeamDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::size_t countOf(std::string const& text, std::string const& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+std::string refusalLine(std::string const& resource) {
+  return errorLine("readFormationFile",
+                   "refused to read '" + resource + "': only local files below the data folders are read");
+}
+
+struct Row {
+  ReferenceKind kind;
+  std::string scheme;  // empty: a local file beside the data folders
+};
+
+TEST(FormationRemoteResource, IsRefusedWithoutAConnectionAndFailsTheFile) {
+  std::vector<Row> rows;
+  for (ReferenceKind kind : allReferenceKinds()) rows.push_back({kind, "http"});
+  rows.push_back({ReferenceKind::SchemaLocation, "ftp"});
+  rows.push_back({ReferenceKind::ExternalEntity, "ftp"});
+  rows.push_back({ReferenceKind::ExternalDtd, ""});
+  rows.push_back({ReferenceKind::SchemaLocation, ""});
+
+  for (Row const& row : rows) {
+    SCOPED_TRACE(std::string(nameOf(row.kind)) + " by " + (row.scheme.empty() ? "local file" : row.scheme));
+    TcpListener listener;
+    TeamDataDir data;
+    std::string resource = listener.url("/resource.xml", row.scheme);
+    if (row.scheme.empty()) {
+      std::filesystem::create_directories(data.root() + "/elsewhere");
+      resource = data.root() + "/elsewhere/kiv-formation.xsd";
+      writeWholeFile(resource, readWholeFile(repoSchemaPath()));
+    }
+    writeWholeFile(data.formationDir() + "/default.xml",
+                   withReference(readWholeFile(repoFormationDir() + "/default.xml"), "kiv-formation", row.kind,
+                                 resource));
+
+    ReadOutcome const read = readFormation("default.xml", data.formationDir(), false, true, false);
+
+    EXPECT_EQ(listener.connections(), 0);
+    EXPECT_EQ(read.formation, nullptr);
+    if (row.kind == ReferenceKind::XInclude) {
+      // xmllint resolves the inclusions and names what it does not load.
+      EXPECT_EQ(read.thrown, "Error during preprocessing: default.xml\n");
+      EXPECT_NE(read.err.find(resource), std::string::npos) << read.err;
+    } else {
+      EXPECT_EQ(read.thrown, "im FormationParser ist was schiefgegangen!");
+      EXPECT_EQ(countOf(read.err, refusalLine(resource)), 1u) << read.err;
+      EXPECT_NE(read.err.find("no data available - parsing canceled"), std::string::npos) << read.err;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "support/RemoteReference.h"
+
+#include <gtest/gtest.h>
+
+std::vector<ReferenceKind> allReferenceKinds() {
+  return {ReferenceKind::ExternalDtd, ReferenceKind::ExternalEntity, ReferenceKind::SchemaLocation,
+          ReferenceKind::XInclude};
+}
+
+char const* nameOf(ReferenceKind kind) {
+  switch (kind) {
+    case ReferenceKind::ExternalDtd:
+      return "external DTD";
+    case ReferenceKind::ExternalEntity:
+      return "external entity";
+    case ReferenceKind::SchemaLocation:
+      return "schema location";
+    case ReferenceKind::XInclude:
+      return "XInclude";
+  }
+  return "?";
+}
+
+std::string withReference(std::string const& document, std::string const& root, ReferenceKind kind,
+                          std::string const& resource) {
+  std::size_t const rootStart = document.find("<" + root + " ");
+  std::size_t const rootEnd = rootStart == std::string::npos ? rootStart : document.find('>', rootStart);
+  std::string const schemaAttribute = "xsi:noNamespaceSchemaLocation=\"";
+  std::size_t const schemaStart = document.find(schemaAttribute, rootStart);
+  std::size_t const schemaEnd =
+      schemaStart == std::string::npos ? schemaStart : document.find('"', schemaStart + schemaAttribute.size());
+  if (rootEnd == std::string::npos || schemaEnd == std::string::npos || schemaEnd > rootEnd) {
+    ADD_FAILURE() << "no root element " << root << " with a schema location";
+    return document;
+  }
+  std::string result = document;
+  switch (kind) {
+    case ReferenceKind::ExternalDtd:
+      result.insert(rootStart, "<!DOCTYPE " + root + " SYSTEM \"" + resource + "\">\n");
+      break;
+    case ReferenceKind::ExternalEntity:
+      result.insert(rootEnd + 1, "&remote;");
+      result.insert(rootStart, "<!DOCTYPE " + root + " [\n  <!ENTITY remote SYSTEM \"" + resource + "\">\n]>\n");
+      break;
+    case ReferenceKind::SchemaLocation:
+      result.replace(schemaStart + schemaAttribute.size(), schemaEnd - schemaStart - schemaAttribute.size(),
+                     resource);
+      break;
+    case ReferenceKind::XInclude:
+      result.insert(rootEnd + 1,
+                    "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"" + resource + "\"/>");
+      break;
+  }
+  return result;
+}
