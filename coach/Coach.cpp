@@ -40,6 +40,30 @@ constexpr double GOALIE_REACH_FOR_PENALTY = 15.0;
 constexpr double GOALIE_LOOKING_AT_BALL = 20.0;
 constexpr double KICKER_MARGIN = 0.2;
 
+// Set plays that end with the taker's kick: the server turns the mode to
+// play_on in the cycle of the kick.
+bool kickEndsSetPlay(PLAY_MODE mode) {
+  switch (mode) {
+    case KICK_OFF_L:
+    case KICK_OFF_R:
+    case KICK_IN_L:
+    case KICK_IN_R:
+    case FREE_KICK_L:
+    case FREE_KICK_R:
+    case CORNER_KICK_L:
+    case CORNER_KICK_R:
+    case INDIRECT_FREE_KICK_L:
+    case INDIRECT_FREE_KICK_R:
+    case GOALIE_CATCH_BALL_L:
+    case GOALIE_CATCH_BALL_R:
+    case CATCH_BALL_AND_FREE_KICK_L:
+    case CATCH_BALL_AND_FREE_KICK_R:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // How far a direction deviates from another, in [0, 180] degrees.
 double deviationOf(double direction, double from) {
   double deviation = std::fmod(direction - from, 360.0);
@@ -246,6 +270,15 @@ bool Coach::inPlayOnWindow(int time) const {
   return sincePlayOn > wait && sincePlayOn % wait < globalConf.freeform_send_period;
 }
 
+// A say is sent to the players at the end of its cycle. When the set play is
+// taken in that cycle, the server either refuses the say (the kick came first:
+// cannot_say_freeform_while_playon) or holds it back as a play_on message for
+// clang_mess_delay cycles, and the players drop it as too old. A kick is
+// possible only while some player has the ball within its kickable area.
+bool Coach::setPlayMayBeTakenNow(Situation const& situation) const {
+  return kickEndsSetPlay(situation.playMode) && somePlayerAtTheBall(situation);
+}
+
 bool Coach::somePlayerAtTheBall(Situation const& situation) const {
   for (Player const& player : situation.players) {
     double const distance = (player.position - situation.ball.position).length();
@@ -297,6 +330,7 @@ bool Coach::say() {
     return sayQueued();
   }
   if (world.saysSinceRefereeMessage > 1) return sayPenaltyKicker(newest);
+  if (setPlayMayBeTakenNow(newest)) return sayQueued();
   bool const speak = world.cyclesSinceSay > QUIET_CYCLES ||
                      (world.cyclesSinceSay > QUIET_CYCLES_AT_BALL && somePlayerAtTheBall(newest));
   if (speak) queueSituation(Layout::SITUATION_ALL_PLAYERS, newest.time);

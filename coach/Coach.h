@@ -72,6 +72,9 @@ private:
   bool lastOwnPlayerPresent() const;
   bool inPlayOnWindow(int time) const;
   bool somePlayerAtTheBall(Situation const& situation) const;
+  // Whether a kick in this cycle may end the set play, so that a say would
+  // reach the players only after play_on has begun.
+  bool setPlayMayBeTakenNow(Situation const& situation) const;
   // Appends the message with its text; an empty text (too long) queues nothing.
   void queueSituation(CoachMessageLayout::COACH_MESSAGE_TYPE kind, int time);
   // The message about the opponent's penalty kicker when the own goalie looks away from the ball.

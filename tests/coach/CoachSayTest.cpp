@@ -129,8 +129,10 @@ TEST_F(CoachSayTest, BeforeKickOffOnceWhenTheWholeFieldIsInside) {
   EXPECT_EQ(sayNow(), -1);
 }
 
+// A goal kick goes on after the kick until the ball leaves the penalty area,
+// so a player at the ball does not end it in this cycle.
 TEST_F(CoachSayTest, OtherModesAfterQuietCyclesOrWithAPlayerAtTheBall) {
-  newest().playMode = FREE_KICK_L;
+  newest().playMode = GOAL_KICK_L;
   struct Case {
     int cyclesSinceSay;
     bool atBall;
@@ -155,6 +157,46 @@ TEST_F(CoachSayTest, OtherModesAfterQuietCyclesOrWithAPlayerAtTheBall) {
   globalWorldModel.cyclesSinceSay = 30;
   globalWorldModel.saysSinceRefereeMessage = 0;
   EXPECT_EQ(sayNow(), -1);
+}
+
+// While a player can kick the ball in a set play that a kick ends, a say would
+// reach the players only after play_on has begun (or be refused by the server).
+TEST_F(CoachSayTest, NoSayWhileTheSetPlayMayBeTakenInThisCycle) {
+  struct Case {
+    PLAY_MODE mode;
+    bool kickEndsIt;
+  } const cases[] = {{KICK_OFF_L, true},
+                     {KICK_OFF_R, true},
+                     {KICK_IN_L, true},
+                     {KICK_IN_R, true},
+                     {FREE_KICK_L, true},
+                     {FREE_KICK_R, true},
+                     {CORNER_KICK_L, true},
+                     {CORNER_KICK_R, true},
+                     {INDIRECT_FREE_KICK_L, true},
+                     {INDIRECT_FREE_KICK_R, true},
+                     {GOALIE_CATCH_BALL_L, true},
+                     {CATCH_BALL_AND_FREE_KICK_R, true},
+                     {GOAL_KICK_L, false},
+                     {GOAL_KICK_R, false},
+                     {GOAL_R, false},
+                     {FOUL_CHARGE_L, false},
+                     {OFFSIDE_R, false},
+                     {FREE_KICK_FAULT_L, false},
+                     {BACK_PASS_R, false}};
+  Vector const playerPosition = std::next(newest().players.begin(), 7)->position;
+  for (Case const& c : cases) {
+    newest().playMode = c.mode;
+    globalWorldModel.saysSinceRefereeMessage = 0;
+    for (int cyclesSinceSay : {30, 51}) {
+      SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(cyclesSinceSay));
+      globalWorldModel.cyclesSinceSay = cyclesSinceSay;
+      newest().ball.position = playerPosition + Vector(1.0, 0.0);
+      EXPECT_EQ(sayNow(), c.kickEndsIt ? -1 : Layout::SITUATION_ALL_PLAYERS);
+      newest().ball.position = playerPosition + Vector(1.2, 0.0);
+      EXPECT_EQ(sayNow(), cyclesSinceSay > 50 ? Layout::SITUATION_ALL_PLAYERS : -1);
+    }
+  }
 }
 
 // The opponents take a penalty: own goalie at (-47, 0), ball at (-37, 0),

@@ -453,6 +453,40 @@ TEST_F(TeamHearTest, CoachSituationsAreTakenOnlyInTheirCycle) {
   }
 }
 
+// The server hands a coach message on at the end of the cycle it was said in,
+// unless play_on has begun by then: then it holds it back up to
+// clang_mess_delay cycles (until play stops again). A situation that old no
+// longer describes the field, whatever the delay: the player takes only the
+// messages heard in the cycle they were said in.
+TEST_F(TeamHearTest, CoachSituationsHeardAfterTheirCycleAreRefused) {
+  conf->half_time = 300;
+  conf->clang_mess_delay = 50;
+  struct Case {
+    int said;
+    int heard;
+  } const cases[] = {{154, 154},  {154, 204},   {1041, 1091}, {1911, 1952}, {1116, 1116},
+                     {4427, 4427}, {4427, 4477}, {5013, 5029}, {2999, 3000}, {3000, 3000}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::to_string(c.said) + " heard at " + std::to_string(c.heard));
+    newest().time = c.heard;
+    newest().setPlayer(player(kHearer, Vector(-5.0, 0.0)));
+    newest().setBall(ball(Vector(0.0, 0.0), Vector(0.0, 0.0)));
+    std::string const text = allPlayersText(c.said % 3000, Vector(20.0, 10.0), {{kHearer, false, 0, Vector(30.0, -20.0)}});
+    std::string const err = stderrOf([&] { hearCoach(text, c.heard); });
+    if (c.said == c.heard) {
+      EXPECT_EQ(err, "");
+      EXPECT_NEAR(newest().ball.pos.x, 20.0, step(CML::ballX));
+      EXPECT_NEAR(newest().playerWithId(kHearer).pos.x, 30.0, step(CML::allX));
+    } else {
+      EXPECT_EQ(err, errorLine("hearCoachMessage", "Nachricht vom Coach zu alt --> cycle = " +
+                                                        std::to_string(c.said % 3000) +
+                                                        " simStep = " + std::to_string(c.heard)));
+      EXPECT_EQ(newest().ball.pos, Vector(0.0, 0.0));
+      EXPECT_EQ(newest().playerWithId(kHearer).pos, Vector(-5.0, 0.0));
+    }
+  }
+}
+
 TEST_F(TeamHearTest, CoachKindsAboveFourAreUnknown) {
   for (int kind : {5, 6, 7}) {
     std::string const text = coachText(kind, [](std::string& bits) { putHead(kTime, Vector(9.0, 9.0), bits); });
