@@ -358,6 +358,7 @@ struct Moment {
   char const* name;
   std::size_t step;  // the signal comes after this step
   int signal;
+  bool toGroup;      // to the player's process group, as a terminal's Ctrl-C
 };
 
 std::string signalName(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
@@ -420,29 +421,45 @@ TEST_P(KivPlayerStopSignal, EndsNormally) {
   Moment const& moment = GetParam();
   StartUp run;
   ASSERT_TRUE(run.reach(moment.step));
-  ASSERT_TRUE(run.player.sendSignal(moment.signal)) << run.player.result().describe();
+  if (moment.toGroup) {
+    ASSERT_EQ(kill(-run.player.pid(), moment.signal), 0) << std::strerror(errno);
+  } else {
+    ASSERT_TRUE(run.player.sendSignal(moment.signal)) << run.player.result().describe();
+  }
   ProcessResult const& result = run.finish();
   expectNormalEnd(moment, run, result);
 }
 
 Moment const SIGINT_MOMENTS[] = {
-    {"MainStarted", 0, SIGINT},        {"FirstInit", 1, SIGINT},          {"ThirdInit", 2, SIGINT},
-    {"InitReplySent", 3, SIGINT},      {"EarCommand", 4, SIGINT},         {"ClangCommand", 5, SIGINT},
-    {"ServerParameters", 6, SIGINT},   {"PlayerParameters", 7, SIGINT},   {"HalfThePlayerTypes", 8, SIGINT},
-    {"AllStartUpMessages", 9, SIGINT}, {"FirstSkillFile", 10, SIGINT},    {"LastSkillFile", 11, SIGINT},
-    {"FormationFile", 12, SIGINT},     {"BehaviourFile", 13, SIGINT},     {"SynchSee", 14, SIGINT},
-    {"SynchSeeConfirmed", 15, SIGINT}, {"PlayOn", 16, SIGINT},            {"FirstCycle", 17, SIGINT},
-    {"ThirdCycle", 18, SIGINT},        {"TenthCycle", 19, SIGINT},
+    {"MainStarted", 0, SIGINT, false}, {"FirstInit", 1, SIGINT, false},
+    {"ThirdInit", 2, SIGINT, false}, {"InitReplySent", 3, SIGINT, false},
+    {"EarCommand", 4, SIGINT, false}, {"ClangCommand", 5, SIGINT, false},
+    {"ServerParameters", 6, SIGINT, false}, {"PlayerParameters", 7, SIGINT, false},
+    {"HalfThePlayerTypes", 8, SIGINT, false}, {"AllStartUpMessages", 9, SIGINT, false},
+    {"FirstSkillFile", 10, SIGINT, false}, {"LastSkillFile", 11, SIGINT, false},
+    {"FormationFile", 12, SIGINT, false}, {"BehaviourFile", 13, SIGINT, false},
+    {"SynchSee", 14, SIGINT, false}, {"SynchSeeConfirmed", 15, SIGINT, false},
+    {"PlayOn", 16, SIGINT, false}, {"FirstCycle", 17, SIGINT, false},
+    {"ThirdCycle", 18, SIGINT, false}, {"TenthCycle", 19, SIGINT, false},
 };
 
 Moment const SIGTERM_MOMENTS[] = {
-    {"MainStarted", 0, SIGTERM},      {"ThirdInit", 2, SIGTERM},     {"ServerParameters", 6, SIGTERM},
-    {"FirstSkillFile", 10, SIGTERM},  {"BehaviourFile", 13, SIGTERM}, {"FirstCycle", 17, SIGTERM},
+    {"MainStarted", 0, SIGTERM, false}, {"ThirdInit", 2, SIGTERM, false},
+    {"ServerParameters", 6, SIGTERM, false}, {"FirstSkillFile", 10, SIGTERM, false},
+    {"BehaviourFile", 13, SIGTERM, false}, {"FirstCycle", 17, SIGTERM, false},
+};
+
+// Ctrl-C in a terminal reaches the programs the player runs to read its files
+// as well: the file that could not be read then ends the start-up as the stop does.
+Moment const CTRL_C_MOMENTS[] = {
+    {"FirstInit", 1, SIGINT, true}, {"FormationFile", 12, SIGINT, true},
+    {"BehaviourFile", 13, SIGINT, true}, {"FirstCycle", 17, SIGINT, true},
 };
 
 std::string momentName(testing::TestParamInfo<Moment> const& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(SigInt, KivPlayerStopSignal, testing::ValuesIn(SIGINT_MOMENTS), momentName);
 INSTANTIATE_TEST_SUITE_P(SigTerm, KivPlayerStopSignal, testing::ValuesIn(SIGTERM_MOMENTS), momentName);
+INSTANTIATE_TEST_SUITE_P(CtrlC, KivPlayerStopSignal, testing::ValuesIn(CTRL_C_MOMENTS), momentName);
 
 }  // namespace
