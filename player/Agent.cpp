@@ -6,6 +6,7 @@
 #include "formation/RoleType.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
+#include "player/StopSignals.h"
 #include "player/TableData.h"
 #include "player/ThrownText.h"
 #include "player/Timer.h"
@@ -32,7 +33,8 @@ Agent::Agent()
       formation(nullptr),
       timer(nullptr),
       worldModel(nullptr),
-      startUpStopped(false) {
+      startUpStopped(false),
+      stopReported(false) {
   timespec now{};
   clock_gettime(UniTime::KIV_CLOCK, &now);
   std::srand(static_cast<unsigned int>(now.tv_nsec));
@@ -40,6 +42,7 @@ Agent::Agent()
   // An error thrown here skips the destructor: leave the field, release what
   // exists, then pass it on.
   try {
+    if (StopSignals::arrived()) throwText("stopped by " + StopSignals::firstName() + " before entering the field\n");
     Configuration* config = Configuration::instance();
     communicator = new ServerCommunicator(config->serverName, config->port);
     communicator->setSocketNonBlock(true);
@@ -48,8 +51,11 @@ Agent::Agent()
     enterField();
     effectors->sendCommand(Action(CLANG, 0, config->clangMinVersion, config->clangMaxVersion));
     waitForStartUpMessages();
-    buildComponents();
+    if (!stopAsked()) buildComponents();
   } catch (...) {
+    // A step cut short by the stop (a child process that got a terminal's
+    // SIGINT as well) ends as the stop does once the field is entered.
+    if (effectors != nullptr && effectors->fieldEntered && stopAsked()) return;
     if (effectors != nullptr && effectors->fieldEntered) effectors->leaveField();
     deleteComponents();
     throw;
@@ -73,10 +79,12 @@ void Agent::buildComponents() {
                                ".log.xml");
   clearSensorFlags();
   if (!config->learning) RLInterface::instance()->init();
+  if (stopAsked()) return;
 
   formation = new Formation(config->formationFile, directoryFrom("FORMATION_DIR", config->formationDir),
                             config->useDatFiles, config->validateFiles, config->skipPP);
   worldModel->setFormationPtr(formation);
+  if (stopAsked()) return;
 
   std::string const behaviorDir = directoryFrom("BEHAVIOR_DIR", config->behaviorDir);
   std::string behaviorFile = config->behaviorFile;
@@ -90,6 +98,7 @@ void Agent::buildComponents() {
   }
   behavior = new ZelBehavior(behaviorFile, behaviorDir, *formation, *worldModel, config->useDatFiles,
                              config->validateFiles, config->skipPP);
+  if (stopAsked()) return;
 
   if (config->learning) {
     timer = TimerFactory::instance()->createTimer(config->learningClass, *sensors, *effectors, *behavior,
@@ -103,6 +112,14 @@ void Agent::buildComponents() {
     return;
   }
   behavior->setTimerPtr(timer);
+}
+
+// Reports the stop once; from then on the start-up builds nothing more.
+bool Agent::stopAsked() {
+  if (!StopSignals::arrived()) return false;
+  if (!stopReported) std::cout << "<< start-up stopped by " << StopSignals::firstName() << std::endl;
+  stopReported = true;
+  return true;
 }
 
 bool Agent::roleMatchesGoalieSetting() const {
@@ -166,6 +183,7 @@ void Agent::waitForStartUpMessages() {
   UniTime const start = UniTime::now();
   UniTime lastMessage = start;
   while (!startUpMessagesComplete()) {
+    if (stopAsked()) return;
     bool const received = sensors->waitForNextSenseInfo(passWait);
     UniTime const now = UniTime::now();
     if (received) lastMessage = now;
@@ -230,8 +248,9 @@ Agent::~Agent() {
 }
 
 void Agent::run() {
-  // Without a timer there is no cycle to run.
-  if (timer == nullptr) return;
+  // Without a timer there is no cycle to run; a stop that came before the
+  // timer took SIGINT and SIGTERM over ends it before the first cycle.
+  if (timer == nullptr || stopAsked()) return;
   timer->mainLoop();
 }
 

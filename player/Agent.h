@@ -18,7 +18,8 @@ public:
   Agent();
   ~Agent();
 
-  // Runs the timer's main loop; returns at once when there is no timer.
+  // Runs the timer's main loop; returns at once when there is no timer or a
+  // stop was asked before it.
   void run();
 
   // Init handshake (throws when it fails), then the ear commands.
@@ -32,8 +33,9 @@ private:
   Agent& operator=(Agent const&) = delete;
 
   // Reads the server's messages until its parameters, the player parameters and
-  // every announced player type are in (and the coach's formation, when awaited).
-  // Throws when the server falls silent for 3 s or the overall limit passes.
+  // every announced player type are in (and the coach's formation, when awaited)
+  // or a stop is asked. Throws when the server falls silent for 3 s or the
+  // overall limit passes.
   void waitForStartUpMessages();
   bool startUpMessagesComplete() const;
   // Passes of the wait: the world model once the server parameters are in,
@@ -43,10 +45,13 @@ private:
 
   // Everything after the wait: player number and log, learned skills,
   // formation, behaviour engine and timer. Stops early (startUpStopped) when
-  // the role does not fit the goalie setting or no timer can be made.
+  // the role does not fit the goalie setting or no timer can be made, and
+  // after the step during which a stop was asked.
   void buildComponents();
   bool roleMatchesGoalieSetting() const;
   void clearSensorFlags();
+  // True once SIGINT or SIGTERM asked the player to stop; says so the first time.
+  bool stopAsked();
   // The items still awaited, each after a blank.
   std::string missingStartUpMessages() const;
 
@@ -63,6 +68,7 @@ private:
   WorldModel* worldModel;
 
   bool startUpStopped;
+  bool stopReported;
 };
 
 #endif

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <iostream>
 
-// Written by the SIGINT handler, so it must be free of locks.
+// Written by the signal handler, so it must be free of locks.
 static_assert(std::atomic<bool>::is_always_lock_free, "the loop flag must be lock-free");
 std::atomic<bool> Timer::continueLoop(true);
 
@@ -29,16 +29,19 @@ Timer::Timer(Sensors& sensorsRef, Effectors& effectorsRef, ZelBehavior& behavior
       behavior(behaviorRef),
       worldModel(worldModelRef),
       oldSigIntAction(),
+      oldSigTermAction(),
       sendUndefActions(true) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
-  action.sa_handler = &Timer::sigIntHandler;
+  action.sa_handler = &Timer::stopSignalHandler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
   if (sigaction(SIGINT, &action, &oldSigIntAction) != 0) failSigaction();
+  if (sigaction(SIGTERM, &action, &oldSigTermAction) != 0) failSigaction();
 }
 
 Timer::~Timer() {
+  if (sigaction(SIGTERM, &oldSigTermAction, nullptr) != 0) failSigaction();
   if (sigaction(SIGINT, &oldSigIntAction, nullptr) != 0) failSigaction();
 }
 
@@ -49,4 +52,4 @@ void Timer::sendAction(Action const& action) {
   if (effectors.sendCommand(action)) worldModel.registerSentAction(action);
 }
 
-void Timer::sigIntHandler(int) { continueLoop = false; }
+void Timer::stopSignalHandler(int) { continueLoop = false; }

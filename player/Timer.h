@@ -11,9 +11,9 @@
 
 #include <atomic>
 
-// Base of every cycle driver. While a timer exists, SIGINT only asks the
-// running loop to stop (continueLoop becomes false); the earlier SIGINT action
-// is put back when the timer is deleted. A failure to install or restore the
+// Base of every cycle driver. While a timer exists, SIGINT and SIGTERM only ask
+// the running loop to stop (continueLoop becomes false); their earlier actions
+// are put back when the timer is deleted. A failure to install or restore an
 // action ends the process with status -1.
 class Timer {
 public:
@@ -28,8 +28,8 @@ public:
   // Sends the command and, when a datagram went out, registers it with the world model.
   virtual void sendAction(Action const& action);
 
-  static void sigIntHandler(int signal);
-  // True until SIGINT arrives while a timer exists; never set back.
+  static void stopSignalHandler(int signal);
+  // True until SIGINT or SIGTERM arrives while a timer exists; never set back.
   static std::atomic<bool> continueLoop;
 
   Sensors& sensors;
@@ -37,6 +37,7 @@ public:
   ZelBehavior& behavior;
   WorldModel& worldModel;
   struct sigaction oldSigIntAction;
+  struct sigaction oldSigTermAction;
   // While false, sendAction drops actions of kind UNDEF_ACTION.
   bool sendUndefActions;
 

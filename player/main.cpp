@@ -2,11 +2,13 @@
 #include "player/Agent.h"
 #include "player/Configuration.h"
 #include "player/ProgramOptions.h"
+#include "player/StopSignals.h"
 
 #include <boost/program_options.hpp>
 
 #include <signal.h>
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -26,9 +28,8 @@ void printUsage(po::options_description const& table) {
 }
 
 // Once the play has ended, a further Ctrl-C (a terminal's SIGINT to the whole
-// group, then the team script's own) must not cut the player's end short: the
-// timer gives SIGINT its earlier action back when it is deleted, so SIGINT is
-// held blocked from here on and ignored once the Agent is gone.
+// group, then the team script's own) must not cut the player's end short:
+// SIGINT is held blocked from here on and ignored once the Agent is gone.
 void holdInterrupts() {
   sigset_t interrupt;
   sigemptyset(&interrupt);
@@ -59,6 +60,11 @@ int runAgent() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!StopSignals::install()) {
+    int const error = errno;
+    std::cerr << "EE cannot set the actions of SIGINT and SIGTERM: " << std::strerror(error) << std::endl;
+    return 1;
+  }
   printBanner();
   try {
     po::options_description table(OPTION_LINE_LENGTH);

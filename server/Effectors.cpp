@@ -3,6 +3,7 @@
 #include "common/UniTime.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
+#include "player/StopSignals.h"
 #include "player/ThrownText.h"
 #include "server/Action.h"
 #include "server/ServerCommunicator.h"
@@ -132,11 +133,14 @@ Effectors::~Effectors() {}
 std::string Effectors::connectWithString(std::string text, int timeout) {
   std::string reply;
   UniTime start = UniTime::now();
-  while (wholeSecondsSince(start) < timeout && reply.empty()) {
+  while (wholeSecondsSince(start) < timeout && reply.empty() && !StopSignals::arrived()) {
     std::cout << ">> Effectors::connect: --> " << text << std::endl;
     if (!serverCommunicator.sendMessage(text)) throwText("connect to server failed\n");
     sleepBetweenTries();
     reply = serverCommunicator.getNextMessage();
+  }
+  if (reply.empty() && StopSignals::arrived()) {
+    throwText("stopped by " + StopSignals::firstName() + " before the server replied\n");
   }
   std::cout << "<< Effectors::connect: <-- " << reply << std::endl;
   if (reply.empty()) throwText("Server didn't respond\n");

@@ -22,8 +22,9 @@ public:
   explicit Effectors(ServerCommunicator& communicator);
   ~Effectors();
 
-  // Sends text every 100 ms until a datagram comes back or timeout seconds have
-  // passed; returns that datagram. Throws the failure texts.
+  // Sends text every 100 ms until a datagram comes back, timeout seconds have
+  // passed or SIGINT or SIGTERM asked the player to stop; returns that
+  // datagram. Throws the failure texts.
   std::string connectWithString(std::string text, int timeout);
   initReplyStruct initPlayer(int timeout, std::string teamName, int version, bool goalie);
   bool leaveField();

@@ -14,6 +14,16 @@ const std::size_t MAX_LINE_TEXT = 511;
 
 const int CONTROL_SIGNALS[] = {SIGUSR1, SIGUSR2, SIGTERM, SIGINT};
 
+// Takes what is pending of `signals` without waiting. Each can be pending only
+// once, so a few rounds take them all; one that comes later is not waited for.
+void takePendingSignals(sigset_t const& signals) {
+  timespec const noWait{0, 0};
+  int const rounds = 4 * static_cast<int>(sizeof CONTROL_SIGNALS / sizeof CONTROL_SIGNALS[0]);
+  for (int round = 0; round < rounds; ++round) {
+    if (sigtimedwait(&signals, nullptr, &noWait) < 0 && errno != EINTR) return;
+  }
+}
+
 // Reads the rest of the line and its newline; keeps at most `limit` characters.
 std::string readLineLimited(std::istream& in, std::size_t limit) {
   std::string text;
@@ -189,6 +199,9 @@ void VANTOR::removeSignalHandler() {
       sigdelset(&signalMask, signalNumber);
     }
   }
+  // One that came after the last step would be delivered on unblocking, with
+  // whatever action the program has then (by default ending it).
+  takePendingSignals(signalMask);
   sigprocmask(SIG_UNBLOCK, &signalMask, nullptr);
 }
 

@@ -46,6 +46,7 @@ class VANTOR {
   virtual bool checkValueFunction() const = 0;
   virtual bool randomAction() const;
   virtual void installSignalHandler();
+  // Takes the pending control signals it blocked, then unblocks them.
   virtual void removeSignalHandler();
   virtual void checkPendingSignals();
   virtual void sigUsr1();

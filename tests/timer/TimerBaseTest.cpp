@@ -1,4 +1,4 @@
-// The timer base: SIGINT only clears the loop flag while a timer exists, and
+// The timer base: SIGINT and SIGTERM only clear the loop flag while a timer exists, and
 // sendAction sends, then tells the world model what went out.
 #include "server/Action.h"
 #include "support/player/TimerRig.h"
@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include <string>
@@ -22,40 +23,46 @@ public:
   void mainLoop() override {}
 };
 
-TEST(TimerBaseDeathTest, SigIntOnlyClearsTheLoopFlagWhileATimerExists) {
+TEST(TimerBaseDeathTest, StopSignalsOnlyClearTheLoopFlagWhileATimerExists) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        FakeServer server;
-        TimerRig rig(server);
-        Timer* timer = new IdleTimer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
-        if (!Timer::continueLoop) _exit(2);
-        raise(SIGINT);
-        if (Timer::continueLoop) _exit(3);
-        // A second one changes nothing and does not end the process.
-        raise(SIGINT);
-        if (Timer::continueLoop) _exit(4);
-        std::fputs("survived two SIGINTs\n", stderr);
-        delete timer;
-        // The earlier action is back: SIGINT ends the process.
-        raise(SIGINT);
-        _exit(5);
-      },
-      testing::KilledBySignal(SIGINT), "survived two SIGINTs");
+  for (int const signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    EXPECT_EXIT(
+        {
+          FakeServer server;
+          TimerRig rig(server);
+          Timer* timer = new IdleTimer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
+          if (!Timer::continueLoop) _exit(2);
+          raise(signalNumber);
+          if (Timer::continueLoop) _exit(3);
+          // A second one changes nothing and does not end the process.
+          raise(signalNumber);
+          if (Timer::continueLoop) _exit(4);
+          std::fputs("survived two signals\n", stderr);
+          delete timer;
+          // The earlier action is back: the signal ends the process.
+          raise(signalNumber);
+          _exit(5);
+        },
+        testing::KilledBySignal(signalNumber), "survived two signals");
+  }
 }
 
 TEST(TimerBaseDeathTest, AnInstalledHandlerIsRestoredAsItWas) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        FakeServer server;
-        TimerRig rig(server);
-        signal(SIGINT, SIG_IGN);
-        delete new IdleTimer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
-        raise(SIGINT);
-        _exit(Timer::continueLoop ? 7 : 8);
-      },
-      testing::ExitedWithCode(7), "");
+  for (int const signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    EXPECT_EXIT(
+        {
+          FakeServer server;
+          TimerRig rig(server);
+          signal(signalNumber, SIG_IGN);
+          delete new IdleTimer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
+          raise(signalNumber);
+          _exit(Timer::continueLoop ? 7 : 8);
+        },
+        testing::ExitedWithCode(7), "");
+  }
 }
 
 // Sends a marker and returns the first datagram the server got.

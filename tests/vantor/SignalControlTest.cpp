@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -192,6 +193,36 @@ TEST(LearnerSignals, SecondLearnerLeavesTheFirstOnesBlocks) {
     return out;
   });
   EXPECT_EQ("after second: USR1 USR2 TERM INT | after first: ", report);
+}
+
+// A control signal that came after the last step is pending when the learner
+// is destroyed: it is taken there instead of ending the program by its default
+// action once unblocked.
+TEST(LearnerSignals, ASignalAfterTheLastStepDoesNotEndTheProgramAtDestruction) {
+  const int signals[] = {SIGINT, SIGTERM, SIGUSR1, SIGUSR2};
+  for (int const signalNumber : signals) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    TempDir dir;
+    std::string const report = runInChild([&dir, signalNumber] {
+      limitChildTime();
+      std::ostringstream out;
+      {
+        SignalLearner learner(dir.path("rl.conf"));
+        learner.episodeLength = 2;
+        learner.controlLoop();
+        raise(signalNumber);
+        sigset_t pending;
+        sigpending(&pending);
+        out << (sigismember(&pending, signalNumber) == 1 ? "pending" : "not pending");
+      }
+      sigset_t pending;
+      sigpending(&pending);
+      out << (sigismember(&pending, signalNumber) == 1 ? ", pending" : ", taken");
+      out << ", blocked: " << blockedControlSignals();
+      return out.str();
+    });
+    EXPECT_EQ("pending, taken, blocked: ", report);
+  }
 }
 
 TEST(LearnerSignals, EachPendingSignalIsTakenOncePerCallAndOthersStayPending) {
