@@ -2,9 +2,26 @@
 
 #include "player/Log.h"
 #include "support/player/DefaultServerSettings.h"
+#include "worldmodel/Field.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// PlayerTypes holds numbers and arrays of numbers only: a copy of its bytes is
+// the whole state, and putting it back is far cheaper than building the tables.
+static_assert(std::is_standard_layout<PlayerTypes>::value, "PlayerTypes is copied by its bytes");
+
+std::vector<unsigned char>& defaultTypes() {
+  static std::vector<unsigned char> bytes;
+  return bytes;
+}
+
+}  // namespace
 
 void PlayerSettings::startAsPlayerSeven() {
   Configuration* conf = Configuration::instance();
@@ -61,4 +78,16 @@ void PlayerSettings::restore() const {
   std::copy(std::begin(typeOfSlot), std::end(typeOfSlot), std::begin(PlayerTypes::instance()->typeOfSlot));
 }
 
-void PlayerSettings::restoreServerDefaults() { DefaultServerSettings::applyServerDefaults(); }
+void PlayerSettings::restoreServerDefaults() {
+  std::vector<unsigned char>& saved = defaultTypes();
+  void* const types = PlayerTypes::instance();
+  if (saved.empty()) {
+    DefaultServerSettings::applyServerDefaults();
+    saved.resize(sizeof(PlayerTypes));
+    std::memcpy(saved.data(), types, saved.size());
+    return;
+  }
+  Configuration::instance()->setDefaultServerParameters();
+  std::memcpy(types, saved.data(), saved.size());
+  Field::init();
+}

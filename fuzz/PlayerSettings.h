@@ -9,7 +9,8 @@
 // The player settings that the message readers change, taken once after the
 // set-up and put back after every input, so that no input changes what the
 // next one does. Server parameters and player types go back to the server's
-// defaults only when asked, as rebuilding the tables is slow.
+// defaults only when asked: the types' tables are built once and their copy put
+// back after that.
 class PlayerSettings {
 public:
   // Player 7 of "Velmora" on the left, eleven a side, server defaults.

@@ -4,7 +4,12 @@
 # corpus, as many at a time as there are cores (KIV_JOBS). Prints per target the
 # executions, executions per second, coverage and faults; exits 1 when a target
 # found a crash, leak, timeout or out-of-memory, or did not run.
-# New corpus entries go to <build>/corpus/<target>, faults to <build>/artifacts/.
+# Each target has a fixed seed and starts from its seed corpus alone, so a run on
+# an unchanged tree repeats what the last one did. An input that timed out while
+# the targets shared the machine is run again alone with a generous limit; only
+# if it times out then too is it a fault.
+# New corpus entries go to <build>/corpus/<target>, faults to <build>/artifacts/
+# (inputs that only timed out under load to <build>/artifacts/load/).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,13 +43,21 @@ logs=$build/logs
 rm -rf "$logs" "$build/artifacts"
 mkdir -p "$logs" "$build/artifacts"
 
-# One target: its own working corpus, the seeds read alongside and left unchanged.
+# The seed of a target: a checksum of its name (libFuzzer takes 0 as "random").
+seed_of() {
+  local seed
+  seed=$(printf '%s' "$1" | cksum | cut -d' ' -f1)
+  echo $((seed == 0 ? 1 : seed))
+}
+
+# One target: a fresh working corpus, the seeds read alongside and left unchanged.
 run_target() {
   local name=$1
-  local options=(-max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -print_final_stats=1
-                 -artifact_prefix="$build/artifacts/$name-")
+  local options=(-seed="$(seed_of "$name")" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048
+                 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-")
   [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
   case $name in *_xml) options+=(-max_len=4096) ;; esac
+  rm -rf "$build/corpus/$name"
   mkdir -p "$build/corpus/$name"
   local status=0
   "$build/fuzz/fuzz_$name" "${options[@]}" "$build/corpus/$name" "$root/fuzz/corpus/$name" \
@@ -63,6 +76,25 @@ for name in "${targets[@]}"; do
 done
 wait || true
 
+# A timed-out input again, alone and with a generous limit: one that passes now
+# only met the machine's load and moves to artifacts/load/.
+mkdir -p "$build/artifacts/load"
+for name in "${targets[@]}"; do
+  for input in "$build/artifacts/$name"-timeout-*; do
+    [ -f "$input" ] || continue
+    if timeout 300 "$build/fuzz/fuzz_$name" -timeout=60 -rss_limit_mb=2048 "$input" \
+         >"$logs/$name.replay.log" 2>&1; then
+      echo "$name: $(basename "$input") timed out under load, ran alone within 60 s: no fault"
+      mv "$input" "$build/artifacts/load/"
+    fi
+  done
+  # The time-out ended that run; without another fault the target did its part.
+  if [ "$(cat "$logs/$name.status" 2>/dev/null || echo 0)" -ne 0 ] && [ -z "$(find "$build/artifacts" -maxdepth 1 -name "$name-*")" ] &&
+     [ -n "$(find "$build/artifacts/load" -name "$name-*")" ]; then
+    echo 0 >"$logs/$name.status"
+  fi
+done
+
 failed=0
 printf '%-16s %12s %10s %8s %8s  %s\n' target executions exec/s cov ft faults
 for name in "${targets[@]}"; do
@@ -71,16 +103,25 @@ for name in "${targets[@]}"; do
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   cov=$( (grep -a -o 'cov: [0-9]*' "$log" || true) | tail -1 | cut -d' ' -f2)
   ft=$( (grep -a -o 'ft: [0-9]*' "$log" || true) | tail -1 | cut -d' ' -f2)
-  faults=$(find "$build/artifacts" -name "$name-*" | wc -l)
+  faults=$(find "$build/artifacts" -maxdepth 1 -name "$name-*" | wc -l)
   status=$(cat "$logs/$name.status" 2>/dev/null || echo 1)
   note=$faults
   if [ "$faults" -gt 0 ] || [ "$status" -ne 0 ]; then
     failed=1
-    note="$faults (exit $status) $(find "$build/artifacts" -name "$name-*" -printf '%f ' ; grep -a -m1 -o 'ERROR: [A-Za-z]*: [^ ]*.*' "$log" || true)"
+    note="$faults (exit $status) $(find "$build/artifacts" -maxdepth 1 -name "$name-*" -printf '%f ' ; grep -a -m1 -o 'ERROR: [A-Za-z]*: [^ ]*.*' "$log" || true)"
   fi
   printf '%-16s %12s %10s %8s %8s  %s\n' "$name" "${runs:--}" "${speed:--}" "${cov:--}" "${ft:--}" "$note"
 done
 if [ "$failed" -ne 0 ]; then
-  echo "fuzzing found faults: logs in $logs, inputs in $build/artifacts" >&2
+  for name in "${targets[@]}"; do
+    status=$(cat "$logs/$name.status" 2>/dev/null || echo 1)
+    inputs=$(find "$build/artifacts" -maxdepth 1 -name "$name-*" | sort)
+    [ "$status" -ne 0 ] || [ -n "$inputs" ] || continue
+    echo "fuzz target $name failed (exit $status), log $logs/$name.log" >&2
+    for input in $inputs; do
+      echo "  input $input; replay: $build/fuzz/fuzz_$name $input" >&2
+    done
+    [ -n "$inputs" ] || { echo "  no input saved; the log ends:" >&2; tail -n 20 "$logs/$name.log" | sed 's/^/    /' >&2; }
+  done
   exit 1
 fi

@@ -315,13 +315,19 @@ bool Tilings::loadRecord(FILE* file, std::int64_t copies) {
   for (std::vector<double>& tiling : offsets) {
     if (BinaryFile::readDoubles(file, tiling, nVars)) return true;
   }
+  // The weight count and the last index the strides reach stay within MAX_WEIGHTS,
+  // tested before each product and sum so that neither can overflow.
   std::int64_t expected = static_cast<std::int64_t>(nTilings) * copies;
   std::int64_t lastIndex = static_cast<std::int64_t>(nTilings - 1) + (copies - 1) * nTilings;
   for (int i = 0; i < nVars; ++i) {
     std::int64_t const n = nTiles[i];
-    if (n < 1 || strides[i] < 0 || (expected > 0 && n > MAX_WEIGHTS / expected)) return true;
+    std::int64_t const stride = strides[i];
+    if (n < 1 || stride < 0 || (expected > 0 && n > MAX_WEIGHTS / expected) ||
+        (n > 1 && stride > (MAX_WEIGHTS - lastIndex) / (n - 1))) {
+      return true;
+    }
     expected *= n;
-    lastIndex += (n - 1) * strides[i];
+    lastIndex += (n - 1) * stride;
   }
   int count = 0;
   if (BinaryFile::readInt32(file, count) || count != expected || (count > 0 && lastIndex >= count) ||

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -104,8 +105,23 @@ void PlayerTypes::init() {
       conf->extra_stamina,    conf->effort_max,      conf->effort_min};
   for (int type = 0; type < TYPE_COUNT; ++type) {
     for (int row = 0; row < KICKABLE_AREA; ++row) params[row][type] = defaults[row];
-    calculateDependentParameters(type);
   }
+  // Every type has the same parameters now: derive type 0 and copy it.
+  calculateDependentParameters(0);
+  for (int type = 1; type < TYPE_COUNT; ++type) copyDependentParameters(0, type);
+}
+
+void PlayerTypes::copyDependentParameters(int from, int to) {
+  params[KICKABLE_AREA][to] = params[KICKABLE_AREA][from];
+  maxVel[to] = maxVel[from];
+  for (int level = 0; level < STAMINA_LEVELS; ++level) {
+    double const* const distances = &playerDistTable[level][from][0][0];
+    std::copy(distances, distances + (MAX_STEPS + 1) * SPEED_COLUMNS, &playerDistTable[level][to][0][0]);
+    std::copy(std::begin(stepsForDistTable[level][from]), std::end(stepsForDistTable[level][from]),
+              std::begin(stepsForDistTable[level][to]));
+  }
+  std::copy(std::begin(maxReachWithin[from]), std::end(maxReachWithin[from]), std::begin(maxReachWithin[to]));
+  std::copy(std::begin(decaySum[from]), std::end(decaySum[from]), std::begin(decaySum[to]));
 }
 
 bool PlayerTypes::parsePlayerTypeMessage(std::string const& message) {

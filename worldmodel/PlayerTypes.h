@@ -48,6 +48,8 @@ public:
   int parsePlayerParamMessage(std::string const& message);
 
   void calculateDependentParameters(int type);
+  // The values calculateDependentParameters derives, from one type to another of the same parameters.
+  void copyDependentParameters(int from, int to);
   void calculateMaxVel(int type);
   void generateTables(int type);
   void generatePlayerDistTable(int type, double stamina, double (*table)[MAX_STEPS + 1][SPEED_COLUMNS]);

@@ -40,6 +40,17 @@ struct Record {
   }
 };
 
+// A group without tilings over three variables of the most tiles and the widest
+// strides an int holds: no weight, but each variable's last tile lies 2^62 away.
+std::string hugeStridesWithoutTilings() {
+  std::string out = int32Bytes(0) + int32Bytes(3) + int32Bytes(0);
+  for (int i = 0; i < 3; ++i) out += int32Bytes(0) + doubleBytes(1.0) + int32Bytes(Types::BOUNDED);
+  for (int i = 0; i < 3; ++i) out += doubleBytes(2.0);
+  for (int i = 0; i < 3; ++i) out += int32Bytes(INT_MAX);
+  for (int i = 0; i < 3; ++i) out += int32Bytes(INT_MAX);
+  return out + int32Bytes(0);
+}
+
 Record with(void (*change)(Record&)) {
   Record r;
   change(r);
@@ -68,6 +79,8 @@ const HostileTileCase HOSTILE_TILE_BODIES[] = {
     {"HugeTiles", int32Bytes(1) + with([](Record& r) { r.nTiles = INT_MAX; }).bytes()},
     {"NegativeStride", int32Bytes(1) + with([](Record& r) { r.stride = -4; }).bytes()},
     {"StrideBeyondTheWeights", int32Bytes(1) + with([](Record& r) { r.stride = 5; }).bytes()},
+    {"HugeStrideBeyondTheWeights", int32Bytes(1) + with([](Record& r) { r.stride = INT_MAX; }).bytes()},
+    {"StridesBeyondAnyIndex", int32Bytes(1) + hugeStridesWithoutTilings()},
     {"WeightsNotTheLayout", int32Bytes(1) + with([](Record& r) { r.nWeights = 19; r.weightsWritten = 19; }).bytes()},
     {"WeightsOfOneAction", int32Bytes(1) + with([](Record& r) { r.nWeights = 10; r.weightsWritten = 10; }).bytes()},
     {"NegativeWeights", int32Bytes(1) + with([](Record& r) { r.nWeights = -20; }).bytes()},

@@ -461,4 +461,22 @@ TEST_F(PlayerTypesTest, InitResetsEveryTypeToTheServerDefaults) {
   EXPECT_DOUBLE_EQ(types->decaySum[17][1], 1.5);
 }
 
+// init derives one type and copies it: every type must hold what its own
+// derivation gives, the reach maxima included, also after a type of its own.
+TEST_F(PlayerTypesTest, InitGivesEveryTypeWhatItsOwnDerivationGives) {
+  EXPECT_TRUE(types->parsePlayerTypeMessage(kTypeOne));
+  conf->player_decay = 0.5;
+  conf->stamina_max = 6000.0;
+  types->init();
+  TypeSnapshot const afterInit(*types);
+  std::vector<double> const reachAfterInit(&types->maxReachWithin[0][0],
+                                           &types->maxReachWithin[0][0] + sizeof(types->maxReachWithin) / sizeof(double));
+  for (int t = 0; t < PlayerTypes::TYPE_COUNT; ++t) types->calculateDependentParameters(t);
+  EXPECT_TRUE(afterInit == TypeSnapshot(*types));
+  EXPECT_EQ(reachAfterInit, std::vector<double>(&types->maxReachWithin[0][0],
+                                                &types->maxReachWithin[0][0] +
+                                                    sizeof(types->maxReachWithin) / sizeof(double)));
+  EXPECT_DOUBLE_EQ(types->decaySum[17][1], 1.5);
+}
+
 }  // namespace
