@@ -85,6 +85,32 @@ cd "$run_dir"
 pids=()
 coach_pid=
 
+# The waits below run no command in the foreground: when a foreground child
+# that got the same Ctrl-C ends normally, bash takes the signal as handled by
+# it and skips its own trap, and the team would not be stopped.
+nap() {
+  sleep "$1" &
+  wait $! || true
+}
+
+# The player's output shows that it entered the field.
+entered() {
+  local line
+  [ -f "$1" ] || return 1
+  while IFS= read -r line || [ -n "$line" ]; do
+    [[ $line == *"<< Effectors::connect: <-- (init "* ]] && return 0
+  done < "$1"
+  return 1
+}
+
+any_player_running() {
+  local pid
+  for pid in "${pids[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then return 0; fi
+  done
+  return 1
+}
+
 start_player() {
   local number=$1
   shift
@@ -99,17 +125,15 @@ start_player() {
 # The online coach, last: once the eleven players have entered the field (at
 # most 10 s), in its own folder with the online-coach port in its coach.conf.
 start_coach() {
-  local number entered
-  for _ in $(seq 100); do
-    entered=0
-    for number in $(seq 11); do
-      if grep -q "<< Effectors::connect: <-- (init " "$run_dir/player-$number.out" 2>/dev/null; then
-        entered=$((entered + 1))
-      fi
+  local number count attempt
+  for ((attempt = 0; attempt < 100; attempt++)); do
+    count=0
+    for ((number = 1; number <= 11; number++)); do
+      if entered "$run_dir/player-$number.out"; then count=$((count + 1)); fi
     done
-    [ "$entered" -lt 11 ] || break
-    [ -n "$(running_players)" ] || return 0
-    sleep 0.1
+    [ "$count" -lt 11 ] || break
+    any_player_running || return 0
+    nap 0.1
   done
   if [ ! -f "$coach" ] || [ ! -x "$coach" ]; then
     echo "$0: no coach program at $coach; the team plays without its coach"
@@ -178,12 +202,12 @@ trap 'stop_all 130' INT
 trap 'stop_all 143' TERM
 
 start_player 1 -g
-for _ in $(seq 50); do
-  grep -q "<< Effectors::connect: <-- (init " "$run_dir/player-1.out" 2>/dev/null && break
-  [ -n "$(running_players)" ] || break
-  sleep 0.1
+for ((attempt = 0; attempt < 50; attempt++)); do
+  entered "$run_dir/player-1.out" && break
+  any_player_running || break
+  nap 0.1
 done
-for number in $(seq 2 11); do
+for ((number = 2; number <= 11; number++)); do
   start_player "$number"
 done
 start_coach

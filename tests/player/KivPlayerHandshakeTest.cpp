@@ -27,6 +27,8 @@ using Millis = std::chrono::milliseconds;
 using Step = FakeServer::Step;
 
 Millis const PROCESS_DEADLINE(30000);
+// A new player process on a loaded machine may take long to send its init.
+Millis const START_WAIT(20000);
 
 std::string const AGENT_END =
     "<< Terminate Agent (leave main())\n"
@@ -147,7 +149,7 @@ TEST(KivPlayerHandshake, EntersTheFieldAndLeavesThroughTheReplyPort) {
                        {dir.path(), data.environment()});
   ASSERT_TRUE(player.started()) << player.result().startError;
   EXPECT_TRUE(server.run({Step(TextMatch::exact("(init Velmora (version 12))"), "(init r 7 before_kick_off)",
-                               Channel::Reply)}));
+                               Channel::Reply, START_WAIT)}));
   EXPECT_TRUE(server.replayTexts(startUpParameters(), FakeServer::ReplayOptions(Channel::Reply)));
   EXPECT_TRUE(server.replayTexts(gameEndMessages(), FakeServer::ReplayOptions(Channel::Reply)));
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
@@ -187,7 +189,7 @@ TEST(KivPlayerHandshake, GoalieInitAndRefusedReplies) {
     FakeServer server;
     ProcessRunner player(KIV_PLAYER_PATH, commandLine(server, {"-t", "Foo", "-g"}), {dir.path()});
     ASSERT_TRUE(player.started()) << player.result().startError;
-    EXPECT_TRUE(server.run({Step(TextMatch::any(), reply, Channel::Reply)}));
+    EXPECT_TRUE(server.run({Step(TextMatch::any(), reply, Channel::Reply, START_WAIT)}));
     ProcessResult const& result = player.wait(PROCESS_DEADLINE);
     server.drain();
 
@@ -216,10 +218,11 @@ TEST(KivPlayerHandshake, ForeignSendersCannotTakeOverTheLink) {
   ASSERT_TRUE(player.started()) << player.result().startError;
 
   TextMatch const init = TextMatch::exact("(init Velmora (version 12))");
-  ASSERT_TRUE(server.run({Step(init)}));
+  ASSERT_TRUE(server.run({Step(init, "", Channel::Main, START_WAIT)}));
   ASSERT_TRUE(server.send("(init l 3 play_on)", Channel::Attacker));
-  EXPECT_TRUE(server.run({Step(init), Step(init, "(init r 7 before_kick_off)", Channel::Reply)}));
-  auto const firstEar = server.waitFor(TextMatch::prefix("(ear "), Millis(5000));
+  EXPECT_TRUE(server.run({Step(init, "", Channel::Main, START_WAIT),
+                          Step(init, "(init r 7 before_kick_off)", Channel::Reply, START_WAIT)}));
+  auto const firstEar = server.waitFor(TextMatch::prefix("(ear "), START_WAIT);
   ASSERT_TRUE(firstEar.has_value());
   EXPECT_EQ(firstEar->channel, Channel::Reply);
   // Another port of the server host, then the server's own port.

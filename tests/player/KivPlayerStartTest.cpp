@@ -10,6 +10,7 @@
 #include "support/FakeServer.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
+#include "support/PacedCycles.h"
 #include "support/ProcessRunner.h"
 #include "support/RemoteReference.h"
 #include "support/SynchRecording.h"
@@ -210,68 +211,32 @@ testing::AssertionResult startRealTimeGame(FakeServer& server) {
   return testing::AssertionSuccess();
 }
 
-// One real-time cycle as the server played it.
-struct ServerCycle {
-  int cycle;
-  Clock::time_point bodySent;
-  bool withSee;
-  Clock::time_point seeSent;
-};
+// A real-time server for the player that waits for each cycle's body command
+// (see PacedCycles), with the player's see wait at its default settings
+// (synch_see_offset 30 + sendActionTimeOffset 20).
+PacedCycles pacedCycles(FakeServer& server, ProcessRunner& player) {
+  PacedCycles::Timing timing;
+  timing.seeWait = Millis(50);
+  return PacedCycles(server, Channel::Reply,
+                     [&server, &player](Clock::time_point until) { pumpUntil(server, player, until); }, timing);
+}
 
-// Real-time cycles from `first` on: a sense_body every 100 ms, the first
-// `narrow` cycles at narrow width with a see 30 ms later, then `normal` cycles
-// at normal width with a see in every second one.
-std::vector<ServerCycle> playRealTimeCycles(FakeServer& server, ProcessRunner& player, int first, int narrow,
-                                            int normal = 0) {
+// Real-time cycles from `first` on: a sense_body every 100 ms or once the
+// player has answered the last one, the first `narrow` cycles at narrow width
+// with a see 30 ms later, then `normal` cycles at normal width with a see in
+// every second one.
+void playRealTimeCycles(PacedCycles& cycles, int first, int narrow, int normal = 0) {
   std::string const body = firstRecorded("normal/player-field.txt", "(sense_body");
   std::string const see = firstRecorded("normal/player-field.txt", "(see ");
-  std::vector<ServerCycle> played;
-  Clock::time_point const start = Clock::now();
   for (int k = 0; k < narrow + normal; ++k) {
     int const cycle = first + k;
     bool const isNarrow = k < narrow;
     bool const withSee = isNarrow || cycle % 2 == 0;
-    pumpUntil(server, player, start + Millis(100 * k));
     std::string const bodyText =
         std::regex_replace(forCycle(body, cycle), std::regex("\\(view_mode [a-z]+ [a-z]+\\)"),
                            isNarrow ? "(view_mode high narrow)" : "(view_mode high normal)");
-    ServerCycle sent{cycle, Clock::now(), withSee, {}};
-    server.send(bodyText, Channel::Reply);
-    if (withSee) {
-      pumpUntil(server, player, start + Millis(100 * k + 30));
-      sent.seeSent = Clock::now();
-      server.send(forCycle(see, cycle), Channel::Reply);
-    }
-    played.push_back(sent);
+    if (!cycles.play(cycle, bodyText, withSee ? forCycle(see, cycle) : "")) return;
   }
-  return played;
-}
-
-// Cycles of `played` (those numbered from..to) that got exactly one body
-// command after their sense_body and their see, before the next sense_body.
-// Fails the test for a cycle with two body commands or a bad command order.
-int cyclesAnsweredInTime(std::vector<FakeServer::Datagram> const& received, std::vector<ServerCycle> const& played,
-                         int from, int to) {
-  int good = 0;
-  for (std::size_t i = 0; i < played.size(); ++i) {
-    ServerCycle const& c = played[i];
-    if (c.cycle < from || c.cycle > to) continue;
-    Clock::time_point const next = i + 1 < played.size() ? played[i + 1].bodySent : c.bodySent + Millis(100);
-    std::vector<std::string> commands;
-    std::vector<Clock::time_point> times;
-    for (FakeServer::Datagram const& d : received) {
-      if (d.channel == Channel::Reply && d.receivedAt >= c.bodySent && d.receivedAt < next) {
-        commands.push_back(d.text);
-        times.push_back(d.receivedAt);
-      }
-    }
-    std::size_t bodies = 0;
-    for (std::string const& text : commands) bodies += isBodyCommand(text) ? 1 : 0;
-    EXPECT_LE(bodies, 1u) << "cycle " << c.cycle;
-    EXPECT_TRUE(validCycle(commands)) << "cycle " << c.cycle;
-    if (bodies == 1 && isBodyCommand(commands.front()) && (!c.withSee || times.front() > c.seeSent)) ++good;
-  }
-  return good;
 }
 
 // ------------------------------------------------------------------ games
@@ -321,7 +286,8 @@ TEST(KivPlayerStart, RealTimeGameOneCommandPerCycleThenSigIntEndsItNormally) {
   ProcessRunner player(KIV_PLAYER_PATH, playerArguments(server), team.options());
   ASSERT_TRUE(player.started()) << player.result().startError;
   ASSERT_TRUE(startRealTimeGame(server));
-  std::vector<ServerCycle> const played = playRealTimeCycles(server, player, 1, 50, 20);
+  PacedCycles cycles = pacedCycles(server, player);
+  playRealTimeCycles(cycles, 1, 50, 20);
   pumpUntil(server, player, Clock::now() + Millis(100));
   EXPECT_TRUE(player.sendSignal(SIGINT));
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
@@ -332,8 +298,7 @@ TEST(KivPlayerStart, RealTimeGameOneCommandPerCycleThenSigIntEndsItNormally) {
   EXPECT_EQ(countOf(texts, "(bye)"), 1u);
   EXPECT_EQ(texts.back(), "(bye)");
   // Every cycle gets one body command after its sense_body and its due see.
-  EXPECT_GE(cyclesAnsweredInTime(server.received(), played, 1, 50), 48);
-  EXPECT_GE(cyclesAnsweredInTime(server.received(), played, 51, 70), 19);
+  EXPECT_TRUE(cycles.answeredOnceEach(validCycle));
 }
 
 // Ctrl-C reaches a player twice: the terminal's SIGINT to the process group,
@@ -348,7 +313,8 @@ TEST(KivPlayerStart, FurtherSigIntsDuringTheEndChangeNothing) {
     ProcessRunner player(KIV_PLAYER_PATH, playerArguments(server), team.options());
     ASSERT_TRUE(player.started()) << player.result().startError;
     ASSERT_TRUE(startRealTimeGame(server));
-    playRealTimeCycles(server, player, 1, 3);
+    PacedCycles cycles = pacedCycles(server, player);
+    playRealTimeCycles(cycles, 1, 3);
     EXPECT_TRUE(player.sendSignal(SIGINT));
     EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), Millis(20000)).has_value());
     int further = 0;
@@ -369,7 +335,8 @@ TEST(KivPlayerStart, ASilentServerEndsThePlayerWithOneErrorLineAndBye) {
   ProcessRunner player(KIV_PLAYER_PATH, playerArguments(server), team.options());
   ASSERT_TRUE(player.started()) << player.result().startError;
   ASSERT_TRUE(startRealTimeGame(server));
-  playRealTimeCycles(server, player, 1, 5);
+  PacedCycles cycles = pacedCycles(server, player);
+  playRealTimeCycles(cycles, 1, 5);
   EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), Millis(20000)).has_value());
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
 
@@ -385,7 +352,8 @@ TEST(KivPlayerStart, AGoalieWithItsOwnBehaviourFileSkipsTheRoleCheckAndPlays) {
   ASSERT_TRUE(player.started()) << player.result().startError;
   ASSERT_TRUE(startRealTimeGame(server));
   server.send("(hear 0 referee time_over)", Channel::Reply);
-  playRealTimeCycles(server, player, 1, 1);
+  PacedCycles cycles = pacedCycles(server, player);
+  playRealTimeCycles(cycles, 1, 1);
   EXPECT_TRUE(server.waitFor(TextMatch::exact("(bye)"), Millis(10000)).has_value());
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
   server.drain();

@@ -22,6 +22,8 @@ using Millis = std::chrono::milliseconds;
 using Step = FakeServer::Step;
 
 Millis const PROCESS_DEADLINE(60000);
+// A new player process on a loaded machine may take long to send its init.
+Millis const START_WAIT(20000);
 
 std::vector<std::string> commandLine(FakeServer const& server, std::vector<std::string> extra = {}) {
   std::vector<std::string> arguments = {"-h", "127.0.0.1", "-p", std::to_string(server.port())};
@@ -72,7 +74,7 @@ TEST(KivPlayerStartupWait, ReadsTheStartUpMessagesThenLeaves) {
   FakeServer server;
   ProcessRunner player(KIV_PLAYER_PATH, commandLine(server, {"-f", "default.xml"}), {dir.path(), data.environment()});
   ASSERT_TRUE(player.started()) << player.result().startError;
-  ASSERT_TRUE(server.run({Step(TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", Channel::Reply)}));
+  ASSERT_TRUE(server.run({Step(TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", Channel::Reply, START_WAIT)}));
   EXPECT_TRUE(server.replayTexts(messages, FakeServer::ReplayOptions(Channel::Reply)));
   // The game ends after one more cycle.
   EXPECT_TRUE(server.replayTexts(gameEndMessages(), FakeServer::ReplayOptions(Channel::Reply)));
@@ -98,7 +100,7 @@ TEST(KivPlayerStartupWait, ThinkBeforeTheTypesAreCompleteIsAnsweredWithDone) {
   FakeServer server;
   ProcessRunner player(KIV_PLAYER_PATH, commandLine(server, {"-f", "default.xml"}), {dir.path(), data.environment()});
   ASSERT_TRUE(player.started()) << player.result().startError;
-  ASSERT_TRUE(server.run({Step(TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", Channel::Reply)}));
+  ASSERT_TRUE(server.run({Step(TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", Channel::Reply, START_WAIT)}));
   FakeServer::ReplayOptions const fromReply(Channel::Reply);
   EXPECT_TRUE(server.replayTexts({serverParam[0], playerParam[0], types[0]}, fromReply));
   ASSERT_TRUE(server.send("(think)", Channel::Reply));
@@ -120,7 +122,7 @@ TEST(KivPlayerStartupWait, SilentServerEndsTheWaitWithoutBusyPolling) {
   double const cpuBefore = childCpuSeconds();
   ProcessRunner player(KIV_PLAYER_PATH, commandLine(server), {dir.path()});
   ASSERT_TRUE(player.started()) << player.result().startError;
-  ASSERT_TRUE(server.run({Step(TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", Channel::Reply)}));
+  ASSERT_TRUE(server.run({Step(TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", Channel::Reply, START_WAIT)}));
   ProcessResult const& result = player.wait(PROCESS_DEADLINE);
   double const cpuUsed = childCpuSeconds() - cpuBefore;
   server.drain();
@@ -149,7 +151,7 @@ TEST(KivPlayerStartupWait, OverallLimitEndsAWaitThatNeverCompletes) {
   ProcessRunner player(KIV_PLAYER_PATH, commandLine(server, {"--waitForCoachFormation"}),
                        {dir.path(), {{"KIV_STARTUP_TIMEOUT", "2"}}});
   ASSERT_TRUE(player.started()) << player.result().startError;
-  ASSERT_TRUE(server.run({Step(TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", Channel::Reply)}));
+  ASSERT_TRUE(server.run({Step(TextMatch::prefix("(init Velmora"), "(init l 2 before_kick_off)", Channel::Reply, START_WAIT)}));
   EXPECT_TRUE(server.replayTexts({withPrefix(messages, "(server_param")[0], withPrefix(messages, "(player_param")[0],
                                   types[0], types[1]},
                                  FakeServer::ReplayOptions(Channel::Reply)));

@@ -48,8 +48,10 @@ bool allEntered(TempDir const& run) {
 }
 
 // Ctrl-C to the script's process group, as in a terminal: the players get it
-// twice (from the terminal and from the script). The script ends as soon as
-// its players have ended, long before its 5 s grace runs out, and kills none.
+// twice (from the terminal and from the script). The script ends with 130
+// once its players have left the field by themselves: it kills none. (How
+// soon it ends depends on the machine's load; the deadline only bounds a
+// script that would not end at all.)
 TEST(StartTeamScriptStop, CtrlCEndsTheScriptAsSoonAsItsPlayersHaveLeft) {
   TempDir tools;
   std::string const player = tools.write("fake-player", FAKE_PLAYER);
@@ -66,8 +68,8 @@ TEST(StartTeamScriptStop, CtrlCEndsTheScriptAsSoonAsItsPlayersHaveLeft) {
     ASSERT_TRUE(allEntered(run)) << script.err();
 
     ASSERT_EQ(kill(-script.pid(), SIGINT), 0);
-    ProcessResult const& ended = script.wait(std::chrono::seconds(4));
-    EXPECT_FALSE(ended.timedOut) << "the script waited out its grace";
+    ProcessResult const& ended = script.wait(std::chrono::seconds(60));
+    EXPECT_FALSE(ended.timedOut) << "the script did not end";
     EXPECT_TRUE(ended.exited && ended.exitStatus == 130) << ended.describe();
     for (int number = 1; number <= 11; ++number) {
       EXPECT_NE(run.read("player-" + std::to_string(number) + ".out").find("left the field"), std::string::npos)

@@ -25,6 +25,7 @@ std::string const LOG =
     "0,12\tRecv A_1: (done)\n"
     "0,12\tRecv B_1: (dash 50)\n"
     "1,0\tRecv A_1: (dash 100)(turn 5)\n"
+    "1,0\tRecv A_1: (done)\n"
     "1,0\tRecv B_1: (say \"a (dash) b\")\n"
     "1,0\t(referee goal_l_1)\n"
     "1,1\tRecv A_1: (done)\n"
@@ -93,6 +94,41 @@ TEST(ServerCommandLog, StepsThePlayerWasPassedOverInAreNoFaults) {
   // before it, so its two body commands stay a fault.
   EXPECT_EQ(a.silent, (std::vector<Step>{{4, 0}}));
   EXPECT_EQ(a.twoBodyCommands, (std::vector<Step>{{5, 0}}));
+}
+
+// The late player's answers as a loaded machine gives them: the server went
+// on without its (done) (twice in a row, or with the body command already in),
+// and the player answered only the newest of the thinks that had queued up,
+// so no step holds two dones. Steps after the last (done) of a player that
+// stopped answering stay silent.
+TEST(ServerCommandLog, StepsWithoutTheLateAnswerAreNoFaults) {
+  std::string const log =
+      "1,0\t(referee kick_off_l)\n"
+      "1,0\tRecv A_1: (dash 10)\n"
+      "1,0\tRecv A_1: (done)\n"
+      "1,0\tRecv B_1: (dash 10)\n"
+      "1,0\tRecv B_1: (done)\n"
+      "2,0\tRecv B_1: (done)\n"
+      "3,0\tRecv B_1: (done)\n"
+      "4,0\tRecv A_1: (turn 5)\n"
+      "4,0\tRecv A_1: (done)\n"
+      "5,0\tRecv A_1: (dash 10)\n"
+      "6,0\tRecv A_1: (done)\n"
+      "6,0\tRecv A_1: (turn 5)\n"
+      "6,0\tRecv A_1: (done)\n"
+      "7,0\tRecv A_1: (done)\n"
+      "8,0\tRecv A_1: (dash 10)\n"
+      "8,0\tRecv A_1: (done)\n"
+      "9,0\t(referee time_over)\n";
+  ServerCommandLog const parsed = ServerCommandLog::parse(log);
+  ServerCommandLog::PlayerFaults const a = parsed.faultsOf("A_1");
+  EXPECT_EQ(a.passedOver, (std::vector<Step>{{2, 0}, {3, 0}, {5, 0}}));
+  // (7,0) holds only (done) with the player caught up: a fault.
+  EXPECT_EQ(a.silent, (std::vector<Step>{{7, 0}}));
+  EXPECT_EQ(a.twoBodyCommands, std::vector<Step>{});
+  ServerCommandLog::PlayerFaults const b = parsed.faultsOf("B_1");
+  EXPECT_EQ(b.passedOver, std::vector<Step>{});
+  EXPECT_EQ(b.silent, (std::vector<Step>{{2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}));
 }
 
 TEST(ServerCommandLog, CommandsOfADatagram) {

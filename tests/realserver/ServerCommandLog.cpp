@@ -150,22 +150,41 @@ ServerCommandLog::StepCount ServerCommandLog::countIn(std::string const& client,
   return count;
 }
 
+std::optional<ServerCommandLog::Step> ServerCommandLog::lastAnswerOf(std::string const& client) const {
+  auto const found = commands_.find(client);
+  if (found == commands_.end()) return std::nullopt;
+  for (auto step = found->second.rbegin(); step != found->second.rend(); ++step) {
+    for (std::string const& command : step->second) {
+      if (command == "(done)") return step->first;
+    }
+  }
+  return std::nullopt;
+}
+
 ServerCommandLog::PlayerFaults ServerCommandLog::faultsOf(std::string const& client) const {
   PlayerFaults faults;
   std::vector<Step> const game = gameSteps();
-  std::vector<StepCount> counts;
-  for (Step const& step : game) counts.push_back(countIn(client, step));
+  std::optional<Step> const lastAnswer = lastAnswerOf(client);
+  // Whether the player may still be answering an older step than the server's.
+  bool behind = false;
   for (std::size_t i = 0; i < game.size(); ++i) {
-    // The synchronous server stepped past a late player: its answer to this
-    // step arrived with its next one, which then holds two (done)s.
-    bool const late = counts[i].done == 0 && i + 1 < game.size() && counts[i + 1].done >= 2;
-    bool const caughtUp = counts[i].done >= 2 && i > 0 && counts[i - 1].done == 0;
-    if (late || caughtUp) {
-      if (late) faults.passedOver.push_back(game[i]);
+    StepCount const count = countIn(client, game[i]);
+    // A synchronous server only leaves a step without the player's (done)
+    // when it stepped past the late player; its answer comes in a later step.
+    if (count.done == 0 && lastAnswer && game[i] < *lastAnswer) {
+      faults.passedOver.push_back(game[i]);
+      behind = true;
       continue;
     }
-    if (counts[i].acting == 0) faults.silent.push_back(game[i]);
-    if (counts[i].body > 1) faults.twoBodyCommands.push_back(game[i]);
+    // Right after such a step the late answer (or the rest of it) arrives;
+    // a late answer and the next one may meet in one step, up to when the
+    // player has caught up.
+    bool const afterPassedOver = !faults.passedOver.empty() && i > 0 && faults.passedOver.back() == game[i - 1];
+    bool const catchingUp = behind && count.done >= 2;
+    if (count.done >= 2) behind = false;
+    if (afterPassedOver || catchingUp) continue;
+    if (count.acting == 0) faults.silent.push_back(game[i]);
+    if (count.body > 1) faults.twoBodyCommands.push_back(game[i]);
   }
   return faults;
 }

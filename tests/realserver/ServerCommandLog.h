@@ -29,9 +29,11 @@ class ServerCommandLog {
   };
   // What one player did wrong in the game: steps without any command besides
   // (done), steps with two body commands (dash, turn, kick, tackle, catch, move).
-  // Steps the server passed over (the player's answer came with its next
-  // step) are no fault of the player: they and the step that caught up are
-  // left out of the other two lists.
+  // Steps the synchronous server passed over (no (done) of the player in the
+  // step, one in a later step) are no fault of the player: they, the step
+  // right after them, and the steps in which late answers meet the current
+  // one until the player has caught up are left out of the other two lists.
+  // A client that never sends (done) (real time) has no steps passed over.
   struct PlayerFaults {
     std::vector<Step> silent;
     std::vector<Step> twoBodyCommands;
@@ -67,6 +69,8 @@ class ServerCommandLog {
     int body = 0;
   };
   StepCount countIn(std::string const& client, Step const& step) const;
+  // The last step (also after time_over) in which the client sent a (done).
+  std::optional<Step> lastAnswerOf(std::string const& client) const;
 
   std::map<std::string, std::map<Step, std::vector<std::string>>> commands_;
   std::vector<Step> steps_;  // every stamp of a client datagram, in order, no repeats

@@ -4,13 +4,14 @@
 #include "server/Action.h"
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
+#include "support/PacedCycles.h"
 #include "support/player/TimerRig.h"
 #include "timer/AsyncTimer.h"
 #include "timer/CycleSchedule.h"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -176,14 +177,11 @@ void pumpUntil(FakeServer& server, Clock::time_point until) {
   }
 }
 
-// One played cycle as the server sent it.
-struct ServerCycle {
-  int cycle;
-  Clock::time_point bodySent;
-  bool withSee;
-  Clock::time_point seeSent;
-};
-
+// 50 cycles at narrow width with a see each, then 20 at normal width with a
+// see in every second; the last cycle, after the referee's time_over, ends the
+// loop. The server waits for each cycle's body command, so however slowly the
+// timer runs, every cycle must get one, and before the cycle's see only once
+// the timer has waited synch_see_offset + sendActionTimeOffset for it.
 TEST(AsyncTimer, OneBodyCommandPerCycleAfterTheCyclesSee) {
   FakeServer server;
   TimerRig rig(server, TimerRig::probeOptions(), [] { Configuration::instance()->synch_see_offset = 30; });
@@ -195,55 +193,26 @@ TEST(AsyncTimer, OneBodyCommandPerCycleAfterTheCyclesSee) {
 
   std::string const bodyTemplate = recordedTemplate("(sense_body");
   std::string const seeTemplate = recordedTemplate("(see");
-  // 50 cycles at narrow width with a see each, then 20 at normal width with a see in every second;
-  // the last cycle, after the referee's time_over, ends the loop.
-  std::vector<ServerCycle> cycles;
-  Clock::time_point const start = Clock::now() + Millis(100);
+  CycleSchedule::Timing const configured = CycleSchedule::Timing::fromConfiguration();
+  PacedCycles::Timing timing;
+  timing.seeWait = Millis(std::min(configured.synchSeeOffset + configured.sendActionTimeOffset,
+                                   configured.simulatorStep - configured.sendActionSafetyTime));
+  PacedCycles cycles(server, Channel::Main, [&server](Clock::time_point until) { pumpUntil(server, until); }, timing);
   for (int k = 1; k <= 71; ++k) {
     bool const narrow = k <= 50 || k == 71;
     bool const withSee = narrow || k % 2 == 0;
-    Clock::time_point const bodyAt = start + Millis(100 * (k - 1));
-    pumpUntil(server, bodyAt);
     if (k == 71) {
       ASSERT_TRUE(server.send("(hear 70 referee time_over)"));
     }
-    ServerCycle played{k, Clock::now(), withSee, {}};
-    ASSERT_TRUE(server.send(forCycle(bodyTemplate, k, narrow ? "high narrow" : "high normal")));
-    if (withSee) {
-      pumpUntil(server, bodyAt + Millis(30));
-      played.seeSent = Clock::now();
-      ASSERT_TRUE(server.send(forCycle(seeTemplate, k)));
+    if (!cycles.play(k, forCycle(bodyTemplate, k, narrow ? "high narrow" : "high normal"),
+                     withSee ? forCycle(seeTemplate, k) : "")) {
+      break;
     }
-    cycles.push_back(played);
   }
   EXPECT_TRUE(loop.join(Millis(10000)));
   server.drain();
 
-  std::vector<FakeServer::Datagram> const& received = server.received();
-  int goodNarrow = 0;
-  int goodNormal = 0;
-  for (std::size_t i = 0; i < cycles.size(); ++i) {
-    ServerCycle const& c = cycles[i];
-    Clock::time_point const next = i + 1 < cycles.size() ? cycles[i + 1].bodySent : Clock::time_point::max();
-    std::vector<std::string> commands;
-    std::vector<Clock::time_point> times;
-    for (FakeServer::Datagram const& d : received) {
-      if (d.receivedAt >= c.bodySent && d.receivedAt < next) {
-        commands.push_back(d.text);
-        times.push_back(d.receivedAt);
-      }
-    }
-    int bodies = 0;
-    for (std::string const& text : commands) bodies += isBodyCommand(text) ? 1 : 0;
-    EXPECT_LE(bodies, 1) << "cycle " << c.cycle;
-    EXPECT_TRUE(validCycleCommands(commands)) << "cycle " << c.cycle;
-    bool const good = bodies == 1 && isBodyCommand(commands.front()) && (!c.withSee || times.front() > c.seeSent);
-    if (good && c.cycle <= 50) ++goodNarrow;
-    if (good && c.cycle > 50 && c.cycle <= 70) ++goodNormal;
-  }
-  EXPECT_GE(goodNarrow, 48);
-  EXPECT_GE(goodNormal, 19);
-  std::cout << "cycles answered in time: " << goodNarrow << "/50 narrow, " << goodNormal << "/20 normal\n";
+  EXPECT_TRUE(cycles.answeredOnceEach(validCycleCommands));
   EXPECT_EQ(rig.worldModel->situation().playMode, TIME_OVER);
 }
 
