@@ -67,7 +67,14 @@ std::string Action::commandString() const {
   double const angle = convertAngleToServerSystem(value1);
   double const direction = convertAngleToServerSystem(value2);
   switch (type) {
-    case DASH: out << "(dash " << value1 << ")"; break;
+    // The server takes no negative power (its min_dash_power is 0, whatever
+    // protocol 12's server_param says): a backward dash runs to the rear.
+    case DASH:
+      if (value1 < 0.0)
+        out << "(dash " << -value1 << " 180)";
+      else
+        out << "(dash " << value1 << ")";
+      break;
     case TURN: out << "(turn " << angle << ")"; break;
     case KICK: out << "(kick " << value1 << " " << direction << ")"; break;
     case TACKLE: out << "(tackle " << angle << ")"; break;

@@ -11,6 +11,10 @@
 
 namespace {
 
+// The server's back_dash_rate: a dash to the rear accelerates at this share of
+// the forward rate. Protocol 12's server_param does not carry it.
+double const BACK_DASH_RATE = 0.7;
+
 Vector polar(double length, double direction) {
   return Vector(length, direction, Vector::POLAR, Vector::DEGREES);
 }
@@ -149,12 +153,16 @@ void Player::dash(double power) {
 
   power = std::max(conf->minpower, std::min(power, conf->maxpower));
 
-  double cost = power < 0.0 ? -2.0 * power : power;
+  // A backward dash goes out as a dash to the rear (Action::commandString): it
+  // costs its power and accelerates at the server's back-dash rate.
+  bool const backward = power < 0.0;
+  double cost = backward ? -power : power;
   stamina -= std::min(cost, stamina + types->params[PlayerTypes::EXTRA_STAMINA][type]);
   if (stamina < 0.0) stamina = 0.0;
 
+  double const rate = backward ? BACK_DASH_RATE : 1.0;
   double accel = std::min(conf->player_accel_max,
-                          effort * types->params[PlayerTypes::DASH_POWER_RATE][type] * power);
+                          effort * types->params[PlayerTypes::DASH_POWER_RATE][type] * power * rate);
   Vector push = polar(accel, bodyDir);
   if (vel.isDefined() && push.isDefined()) {
     vel = Vector(vel.x + push.x, vel.y + push.y);

@@ -526,6 +526,139 @@ Scenario clearanceUnderPressure() {
   return s;
 }
 
+// ---- the own goal under attack ----------------------------------------------
+
+Point const PENALTY_MARK{-41.5, 0.0};
+
+// The own-frame direction a body command moves or turns a player at `body`
+// to; NAN for other commands. A dash runs along the body, to the rear with a
+// negative power or a rear direction; a turn turns the body by -moment.
+double commandDirection(std::string const& body, double bodyDir) {
+  std::string const kind = commandKind(body);
+  std::vector<double> const numbers = commandNumbers(body);
+  if (numbers.empty()) return NAN;
+  if (kind == "turn") return bodyDir - numbers[0];
+  if (kind != "dash") return NAN;
+  double const rear = numbers[0] < 0.0 ? 180.0 : 0.0;
+  double const relative = numbers.size() > 1 ? -numbers[1] : 0.0;
+  return bodyDir + rear + relative;
+}
+
+// The point of the segment from a to b nearest to p.
+Point nearestOnSegment(Point a, Point b, Point p) {
+  Point const ab = b - a;
+  double const length2 = ab.x * ab.x + ab.y * ab.y;
+  double t = length2 > 0.0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length2 : 0.0;
+  t = std::max(0.0, std::min(1.0, t));
+  return {a.x + t * ab.x, a.y + t * ab.y};
+}
+
+// A scene before a goal of the sparring matches: the ball near the own goal
+// line, an opponent with it, one waiting for the cut-back in front of the goal.
+struct GoalScene {
+  std::string name;
+  Point ball;
+  Point ballVel;
+  Point goalie;
+  double goalieBody;
+  Point goalieTarget;  // in the goal mouth, between the ball and the goal
+  std::vector<PlacedPlayer> defenders;
+  Point carrier;  // the opponent at the ball
+  Point shooter;  // the opponent the cut-back goes to
+};
+
+// The first body command of each player (within three cycles) moves it toward
+// where it is needed, or turns it to run there: the goalie back into its goal
+// mouth, a defender toward the space between the ball and the penalty mark or
+// toward the shooter.
+Scenario goalLineScene(GoalScene const& g) {
+  Scenario s;
+  s.name = g.name;
+  s.numbers = {1};
+  for (PlacedPlayer const& d : g.defenders) s.numbers.push_back(d.number);
+  s.state = [g](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = g.ball;
+    state.ballVel = g.ballVel;
+    state.players = {{true, 1, g.goalie, g.goalieBody, true}, {false, 11, g.carrier, 0.0},
+                     {false, 9, g.shooter, 180.0}, {false, 1, {50.0, 0.0}, 180.0, true}};
+    state.players.insert(state.players.end(), g.defenders.begin(), g.defenders.end());
+    return state;
+  };
+  s.check = [g](int number, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"move", "kick"}, 0, CYCLES - 1);
+    Point from = g.goalie;
+    double body = g.goalieBody;
+    std::vector<Point> targets{g.goalieTarget};
+    for (PlacedPlayer const& d : g.defenders) {
+      if (d.number != number) continue;
+      from = d.pos;
+      body = d.bodyDir;
+      targets = {nearestOnSegment(g.ball, PENALTY_MARK, d.pos), g.shooter};
+    }
+    double const tolerance = number == 1 ? 45.0 : 60.0;
+    int const first = firstCycleWith(cycles, 0, 3, [](std::string const& command) { return !command.empty(); });
+    ASSERT_GE(first, 0) << describe(cycles, 0, 3);
+    std::string const command = bodyCommand(cycles.at(first));
+    double const moved = commandDirection(command, body);
+    ASSERT_FALSE(std::isnan(moved)) << describe(cycles, first, 1);
+    // A turn may line the back up for a backward run.
+    bool const turn = commandKind(command) == "turn";
+    bool toward = false;
+    std::ostringstream wanted;
+    for (Point const& target : targets) {
+      double const want = direction(target - from);
+      wanted << " " << want << " (to " << target.x << ", " << target.y << ")";
+      if (std::fabs(angleBetween(moved, want)) <= tolerance) toward = true;
+      if (turn && std::fabs(angleBetween(moved + 180.0, want)) <= tolerance) toward = true;
+    }
+    EXPECT_TRUE(toward) << "player " << number << " goes " << moved << ", wanted" << wanted.str()
+                        << describe(cycles, first, 1);
+  };
+  return s;
+}
+
+// Positions from the sparring matches' game logs, in the own frame (the
+// server's y mirrored). Before each goal the goalie stood beside its post and
+// the defenders on the goal line. The goalie faces the ball: where the stand
+// point lies behind it, it runs there backwards.
+Scenario goalieBesideThePostAsTheBallRollsIn() {
+  return goalLineScene({"BallRollingInFromTheGoalLineGoalieBackIntoItsGoal",
+                        {-49.5, -16.5},
+                        {0.6, 1.2},
+                        {-50.5, -13.5},
+                        270.0,
+                        {-51.5, -6.0},
+                        {{true, 2, {-50.0, 5.0}, 0.0}, {true, 3, {-50.0, -4.0}, 0.0}},
+                        {-50.0, -16.9},
+                        {-44.4, -5.8}});
+}
+
+Scenario ballAtTheGoalLineBesideThePost() {
+  return goalLineScene({"BallAtTheGoalLineGoalieStaysInItsGoal",
+                        {-50.8, 11.4},
+                        {0.05, -0.09},
+                        {-51.7, 7.6},
+                        90.0,
+                        {-52.0, 6.3},
+                        {{true, 2, {-50.0, 4.0}, 0.0}, {true, 3, {-49.7, -4.1}, 0.0}},
+                        {-51.3, 12.1},
+                        {-46.8, -1.0}});
+}
+
+Scenario cutBackFromTheGoalLine() {
+  return goalLineScene({"CutBackFromTheGoalLineGoalieBackIntoItsGoal",
+                        {-45.4, 8.8},
+                        {1.2, -1.9},
+                        {-50.7, 12.9},
+                        270.0,
+                        {-51.5, 3.0},
+                        {{true, 2, {-49.5, 5.5}, 0.0}, {true, 3, {-49.5, -3.0}, 0.0}},
+                        {-48.5, 13.5},
+                        {-41.9, 3.0}});
+}
+
 // ---- set plays and penalties ------------------------------------------------
 
 // A restart of the own team, `switchAt` cycles long, then open play with the
@@ -791,6 +924,9 @@ std::vector<Scenario> const& scenarios() {
                                          goalieCatchesAndClears(), noCatchOutsideTheArea(),
                                          defenceInOpenPlay(), passWhenTheShotIsBlocked(),
                                          shotAtTheOpenGoal(),   clearanceUnderPressure(),
+                                         // the own goal under attack
+                                         goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
+                                         cutBackFromTheGoalLine(),
                                          // set plays of both sides, penalties
                                          ownKickIn(), ownCorner(), ownFreeKick(), ownIndirectFreeKick(), ownGoalKick(),
                                          goalieDoesNotCatchItsOwnFreeKick(),

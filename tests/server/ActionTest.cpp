@@ -22,7 +22,7 @@ TEST(Action, CommandTextOfEveryKind) {
       {Action(DASH, 3, 100.0), "(dash 100)"},
       {Action(DASH, 3, 33.333333), "(dash 33.3333)"},
       {Action(DASH, 3, 0.00001), "(dash 1e-05)"},
-      {Action(DASH, 3, -45.5), "(dash -45.5)"},
+      {Action(DASH, 3, -45.5), "(dash 45.5 180)"},
       {Action(TURN, 3, 0.0), "(turn -0)"},
       {Action(TURN, 3, 30.0), "(turn -30)"},
       {Action(TURN, 3, -90.0), "(turn 90)"},
