@@ -526,6 +526,114 @@ Scenario clearanceUnderPressure() {
   return s;
 }
 
+// Forward 10 with the ball on the edge of the penalty area, 18 m before the
+// goal; the goalie stands a little off the centre, nobody in between, a team
+// mate open far on the wing: it shoots hard between the posts.
+Point const EDGE_STRIKER{34.5, 5.0};
+double const EDGE_STRIKER_BODY = 0.0;
+Point const BALL_AT_EDGE_STRIKER = EDGE_STRIKER + polar(0.6, EDGE_STRIKER_BODY);
+
+Scenario shotFromTheEdgeOfTheArea() {
+  Scenario s;
+  s.name = "BallHolderOnTheEdgeOfTheAreaShoots";
+  s.numbers = {10};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_EDGE_STRIKER;
+    state.players = {{true, 10, EDGE_STRIKER, EDGE_STRIKER_BODY},
+                     {true, 7, {30.0, -22.0}, 0.0},
+                     {false, 4, EDGE_STRIKER + Point{-2.5, 2.0}, 0.0},
+                     {false, 1, {50.0, 1.5}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    double const upper = serverRelative(EDGE_STRIKER, EDGE_STRIKER_BODY, {52.5, 7.0});
+    double const lower = serverRelative(EDGE_STRIKER, EDGE_STRIKER_BODY, {52.5, -7.0});
+    int const shot = firstCycleWith(cycles, 0, 3, [&](std::string const& body) {
+      std::vector<double> const numbers = commandNumbers(body);
+      return commandKind(body) == "kick" && numbers.size() == 2 && numbers[0] >= 60.0 &&
+             std::min(upper, lower) <= numbers[1] && numbers[1] <= std::max(upper, lower);
+    });
+    EXPECT_GE(shot, 0) << "no hard kick between " << lower << " and " << upper << describe(cycles, 0, 3);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// Midfielder 9 with the ball at the halfway line, an opponent closing in from
+// behind; forward 10 stands free 14 m ahead, wing midfielder 7 free beside it:
+// it passes forward to the forward, not sideways.
+Point const HALFWAY_HOLDER{0.0, 0.0};
+double const HALFWAY_HOLDER_BODY = 0.0;
+Point const BALL_AT_HALFWAY_HOLDER = HALFWAY_HOLDER + polar(0.6, HALFWAY_HOLDER_BODY);
+Point const MATE_AHEAD{14.0, 3.0};
+Point const MATE_BESIDE{-1.0, 14.0};
+
+Scenario forwardPassFromMidfield() {
+  Scenario s;
+  s.name = "MidfielderPassesToTheMateFreeAhead";
+  s.numbers = {9};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_HALFWAY_HOLDER;
+    state.players = {{true, 9, HALFWAY_HOLDER, HALFWAY_HOLDER_BODY},
+                     {true, 10, MATE_AHEAD, 0.0},
+                     {true, 7, MATE_BESIDE, 0.0},
+                     {false, 8, HALFWAY_HOLDER + Point{-1.8, -1.2}, 0.0},
+                     {false, 6, {8.0, -12.0}, 180.0},
+                     {false, 2, {30.0, 6.0}, 180.0},
+                     {false, 3, {30.0, -6.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    double const ahead = serverRelative(HALFWAY_HOLDER, HALFWAY_HOLDER_BODY, MATE_AHEAD);
+    double const beside = serverRelative(HALFWAY_HOLDER, HALFWAY_HOLDER_BODY, MATE_BESIDE);
+    EXPECT_GE(firstCycleWith(cycles, 0, 3, commandTowards("kick", 1, ahead, 20.0)), 0)
+        << "no pass toward " << ahead << describe(cycles, 0, 3);
+    EXPECT_LT(firstCycleWith(cycles, 0, 3, commandTowards("kick", 1, beside, 20.0)), 0) << describe(cycles, 0, 3);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
+// Midfielder 9 holds the ball at the halfway line; forward 10 stands 10 m
+// ahead of it facing the touch line, the space in front of it free (the
+// opponents' defence far back): it turns to run on into that space.
+Point const FORWARD_AHEAD{10.0, 6.0};
+
+Scenario mateMovesAheadOfTheBall() {
+  Scenario s;
+  s.name = "MateMovesIntoTheFreeSpaceAheadOfTheBall";
+  s.numbers = {10};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_HALFWAY_HOLDER;
+    state.players = {{true, 10, FORWARD_AHEAD, 90.0},
+                     {true, 9, HALFWAY_HOLDER, HALFWAY_HOLDER_BODY},
+                     {false, 8, {-6.0, -4.0}, 0.0},
+                     {false, 2, {32.0, 8.0}, 180.0},
+                     {false, 3, {32.0, -8.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    // Facing the left touch line, it first turns toward the goal side of the field.
+    std::string const first = bodyCommand(cycles.at(0));
+    ASSERT_EQ(commandKind(first), "turn") << describe(cycles, 0, 2);
+    std::vector<double> const moment = commandNumbers(first);
+    ASSERT_FALSE(moment.empty()) << first;
+    // The new body direction in the own frame (a turn's moment is in the server's sense).
+    double const heading = 90.0 - moment[0];
+    EXPECT_GT(std::cos(heading * PI / 180.0), 0.5) << "turning toward " << heading << describe(cycles, 0, 2);
+    expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
 // ---- the own goal under attack ----------------------------------------------
 
 Point const PENALTY_MARK{-41.5, 0.0};
@@ -927,6 +1035,8 @@ std::vector<Scenario> const& scenarios() {
                                          // the own goal under attack
                                          goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
                                          cutBackFromTheGoalLine(),
+                                         shotFromTheEdgeOfTheArea(), forwardPassFromMidfield(),
+                                         mateMovesAheadOfTheBall(),
                                          // set plays of both sides, penalties
                                          ownKickIn(), ownCorner(), ownFreeKick(), ownIndirectFreeKick(), ownGoalKick(),
                                          goalieDoesNotCatchItsOwnFreeKick(),
