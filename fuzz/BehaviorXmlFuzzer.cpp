@@ -3,7 +3,8 @@
 // is the file. The reader ends the process on a basic option of an unknown type,
 // as the player must not play without one of its options: inputs with a "type"
 // value that names neither a basic option nor a condition are skipped, and so
-// are entity references and document types, which could spell one.
+// are entity references and markup declarations (a document type), which could
+// spell one; comments are kept, as every shipped file has them.
 #include "behavior/BasicOptionFactory.h"
 #include "behavior/ConditionFactory.h"
 #include "behavior/EncodedXMLFile.h"
@@ -29,9 +30,18 @@ std::string folder;
 Formation* formation = nullptr;
 WorldModel* model = nullptr;
 
+// "<!" other than the start of a comment: a document type or another declaration.
+bool hasDeclaration(std::string const& text) {
+  for (std::size_t at = text.find("<!"); at != std::string::npos; at = text.find("<!", at + 2)) {
+    if (text.compare(at + 2, 2, "--") != 0) return true;
+  }
+  return false;
+}
+
 bool namesOnlyKnownTypes(std::string const& text) {
-  if (text.find('&') != std::string::npos || text.find("<!") != std::string::npos) return false;
-  static std::regex const typeValue(R"(type\s*=\s*("[^"]*"|'[^']*'))");
+  if (text.find('&') != std::string::npos || hasDeclaration(text)) return false;
+  // The attribute "type" itself, not one ending in it such as "role-type".
+  static std::regex const typeValue(R"((?:^|[^\w.:-])type\s*=\s*("[^"]*"|'[^']*'))");
   for (std::sregex_iterator it(text.begin(), text.end(), typeValue), end; it != end; ++it) {
     std::string const quoted = (*it)[1].str();
     std::string const value = quoted.substr(1, quoted.size() - 2);

@@ -1,9 +1,9 @@
 #include "player/ThrownText.h"
 
-#include <deque>
+#include <set>
 
 void throwText(std::string const& text) {
-  static std::deque<std::string> kept;
-  kept.push_back(text);
-  throw kept.back().c_str();
+  // Each distinct text is kept once: a reader failing again and again adds nothing.
+  static std::set<std::string> kept;
+  throw kept.insert(text).first->c_str();
 }
