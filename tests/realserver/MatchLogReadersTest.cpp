@@ -96,6 +96,30 @@ TEST(ServerCommandLog, StepsThePlayerWasPassedOverInAreNoFaults) {
   EXPECT_EQ(a.twoBodyCommands, (std::vector<Step>{{5, 0}}));
 }
 
+// Passed over in the last step before the kick-off: its late answer and the
+// kick-off's meet in the first step of the game, one body command each.
+TEST(ServerCommandLog, ALateAnswerFromBeforeTheKickOffIsNoFault) {
+  std::string const log =
+      "0,10\tRecv A_1: (move -10 0)\n"
+      "0,10\tRecv A_1: (done)\n"
+      "0,11\tRecv B_1: (done)\n"
+      "0,12\t(referee kick_off_l)\n"
+      "0,12\tRecv A_1: (move -20 0)\n"
+      "0,12\tRecv A_1: (done)\n"
+      "0,12\tRecv A_1: (turn 5)\n"
+      "0,12\tRecv A_1: (done)\n"
+      "1,0\tRecv A_1: (dash 10)\n"
+      "1,0\tRecv A_1: (done)\n"
+      "2,0\tRecv A_1: (dash 10)(turn 5)\n"
+      "2,0\tRecv A_1: (done)\n"
+      "2,0\tRecv A_1: (done)\n"
+      "3,0\t(referee time_over)\n";
+  ServerCommandLog::PlayerFaults const a = ServerCommandLog::parse(log).faultsOf("A_1");
+  EXPECT_EQ(a.silent, std::vector<Step>{});
+  // Caught up at the kick-off: two body commands later are a fault again.
+  EXPECT_EQ(a.twoBodyCommands, (std::vector<Step>{{2, 0}}));
+}
+
 // The late player's answers as a loaded machine gives them: the server went
 // on without its (done) (twice in a row, or with the body command already in),
 // and the player answered only the newest of the thinks that had queued up,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -165,8 +166,13 @@ ServerCommandLog::PlayerFaults ServerCommandLog::faultsOf(std::string const& cli
   PlayerFaults faults;
   std::vector<Step> const game = gameSteps();
   std::optional<Step> const lastAnswer = lastAnswerOf(client);
-  // Whether the player may still be answering an older step than the server's.
+  // Whether the player may still be answering an older step than the server's;
+  // the step before the kick-off counts as well (its late answer meets the first).
   bool behind = false;
+  if (!game.empty() && lastAnswer) {
+    auto const first = std::lower_bound(steps_.begin(), steps_.end(), game.front());
+    behind = first != steps_.begin() && countIn(client, *std::prev(first)).done == 0;
+  }
   for (std::size_t i = 0; i < game.size(); ++i) {
     StepCount const count = countIn(client, game[i]);
     // A synchronous server only leaves a step without the player's (done)
