@@ -4,7 +4,6 @@
 // fails an invalid one.
 #include "tests/behavior/BehaviorTestSupport.h"
 
-#include "support/ErrorOutput.h"
 #include "support/RemoteReference.h"
 #include "support/TcpListener.h"
 #include "support/TeamDataDir.h"
@@ -19,32 +18,9 @@
 
 namespace {
 
-std::size_t countOf(std::string const& text, std::string const& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
-}
-
-std::string refusalLine(std::string const& resource) {
-  return errorLine("readBehaviorSpec",
-                   "refused to read '" + resource + "': only local files below the data folders are read");
-}
-
-struct Row {
-  ReferenceKind kind;
-  std::string scheme;  // empty: a local file beside the data folders
-};
-
 TEST(BehaviorRemoteResource, IsRefusedWithoutAConnectionAndFailsTheFile) {
-  std::vector<Row> rows;
-  for (ReferenceKind kind : allReferenceKinds()) rows.push_back({kind, "http"});
-  rows.push_back({ReferenceKind::SchemaLocation, "ftp"});
-  rows.push_back({ReferenceKind::ExternalEntity, "ftp"});
-  rows.push_back({ReferenceKind::ExternalDtd, ""});
-  rows.push_back({ReferenceKind::SchemaLocation, ""});
-
-  for (Row const& row : rows) {
-    SCOPED_TRACE(std::string(nameOf(row.kind)) + " by " + (row.scheme.empty() ? "local file" : row.scheme));
+  for (RefusedReference const& row : refusedReferences()) {
+    SCOPED_TRACE(describe(row));
     TcpListener listener;
     TeamDataDir data;
     std::string resource = listener.url("/resource.xml", row.scheme);
@@ -69,7 +45,7 @@ TEST(BehaviorRemoteResource, IsRefusedWithoutAConnectionAndFailsTheFile) {
       EXPECT_NE(read.err.find(resource), std::string::npos) << read.err;
     } else {
       EXPECT_EQ(read.thrown, "im Behaviorparser ist was schiefgegangen!");
-      EXPECT_EQ(countOf(read.err, refusalLine(resource)), 1u) << read.err;
+      EXPECT_EQ(occurrences(read.err, refusalLine("readBehaviorSpec", resource)), 1u) << read.err;
       EXPECT_NE(read.err.find("no data available - parsing canceled"), std::string::npos) << read.err;
     }
   }

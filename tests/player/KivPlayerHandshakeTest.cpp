@@ -46,14 +46,6 @@ std::size_t countOf(std::string const& text, std::string const& part) {
   return count;
 }
 
-std::vector<std::string> textsOn(FakeServer const& server, Channel channel) {
-  std::vector<std::string> texts;
-  for (auto const& datagram : server.received()) {
-    if (datagram.channel == channel) texts.push_back(datagram.text);
-  }
-  return texts;
-}
-
 std::vector<std::string> commandLine(FakeServer const& server, std::vector<std::string> extra = {}) {
   std::vector<std::string> arguments = {"-h", "127.0.0.1", "-p", std::to_string(server.port())};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -158,8 +150,8 @@ TEST(KivPlayerHandshake, EntersTheFieldAndLeavesThroughTheReplyPort) {
   ASSERT_TRUE(result.exited) << result.describe();
   EXPECT_EQ(result.exitStatus, 0) << result.describe();
   EXPECT_EQ(result.err, "");
-  expectCommandsAfterInit(textsOn(server, Channel::Reply));
-  for (std::string const& text : textsOn(server, Channel::Main)) EXPECT_EQ(text, "(init Velmora (version 12))");
+  expectCommandsAfterInit(server.receivedTexts(Channel::Reply));
+  for (std::string const& text : server.receivedTexts(Channel::Main)) EXPECT_EQ(text, "(init Velmora (version 12))");
 
   std::string const playModes = ">> PlayMode::initPlayModeMap()         [54 PlayModes]\n";
   // Progress lines of the static name maps come ahead of the banner.
@@ -199,8 +191,8 @@ TEST(KivPlayerHandshake, GoalieInitAndRefusedReplies) {
                                      ? "EE exeption in main() : " + reply + "\n"
                                      : "EE exeption in main() : unexpected init reply: " + reply + "\n\n";
     EXPECT_EQ(result.err, expected);
-    EXPECT_TRUE(textsOn(server, Channel::Reply).empty());
-    std::vector<std::string> const sent = textsOn(server, Channel::Main);
+    EXPECT_TRUE(server.receivedTexts(Channel::Reply).empty());
+    std::vector<std::string> const sent = server.receivedTexts(Channel::Main);
     ASSERT_FALSE(sent.empty());
     for (std::string const& text : sent) EXPECT_EQ(text, goalieInit);
     EXPECT_EQ(result.out.find("destructing agent"), std::string::npos);
@@ -236,9 +228,9 @@ TEST(KivPlayerHandshake, ForeignSendersCannotTakeOverTheLink) {
 
   ASSERT_TRUE(result.exited) << result.describe();
   EXPECT_EQ(result.exitStatus, 0) << result.describe();
-  expectCommandsAfterInit(textsOn(server, Channel::Reply));
-  EXPECT_TRUE(textsOn(server, Channel::Attacker).empty());
-  std::vector<std::string> const sent = textsOn(server, Channel::Main);
+  expectCommandsAfterInit(server.receivedTexts(Channel::Reply));
+  EXPECT_TRUE(server.receivedTexts(Channel::Attacker).empty());
+  std::vector<std::string> const sent = server.receivedTexts(Channel::Main);
   EXPECT_GE(sent.size(), 3u);  // the init went on after the foreign reply
   for (std::string const& text : sent) EXPECT_EQ(text, "(init Velmora (version 12))");
   EXPECT_LE(countOf(result.err, "127.0.0.2"), 1u) << result.err;
@@ -294,7 +286,7 @@ TEST(AgentEntersField, InitReplySetsSideIdNumberAndPlayMode) {
     }
     EXPECT_TRUE(script.get());
     server.drain();
-    EXPECT_EQ(textsOn(server, Channel::Reply), COMMANDS_AFTER_INIT);
+    EXPECT_EQ(server.receivedTexts(Channel::Reply), COMMANDS_AFTER_INIT);
   }
   config->serverName = savedServerName;
   config->port = savedPort;

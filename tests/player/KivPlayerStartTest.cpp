@@ -131,14 +131,6 @@ std::size_t countOf(std::string const& text, std::string const& part) {
   return count;
 }
 
-std::vector<std::string> textsOn(FakeServer const& server, Channel channel) {
-  std::vector<std::string> texts;
-  for (auto const& datagram : server.received()) {
-    if (datagram.channel == channel) texts.push_back(datagram.text);
-  }
-  return texts;
-}
-
 // The commands of one cycle: at most one body command, first; at most one of
 // each other kind; nothing but cycle commands.
 testing::AssertionResult validCycle(std::vector<std::string> const& commands) {
@@ -260,7 +252,7 @@ TEST(KivPlayerStart, SynchronousGameUntilTimeOver) {
   expectOrderlyEnd(result, 0);
   EXPECT_NE(result.out.find(">> creating PlayerTypes Singleton\n"), std::string::npos);
   EXPECT_NE(result.out.find("  TableData::initTables()          [4 Tables]\n"), std::string::npos);
-  std::vector<std::string> const texts = textsOn(server, Channel::Reply);
+  std::vector<std::string> const texts = server.receivedTexts(Channel::Reply);
   EXPECT_EQ(countOf(texts, "(done)"), thinks);
   EXPECT_EQ(countOf(texts, "(synch_see)"), 1u);
   EXPECT_EQ(countOf(texts, "(bye)"), 1u);
@@ -294,7 +286,7 @@ TEST(KivPlayerStart, RealTimeGameOneCommandPerCycleThenSigIntEndsItNormally) {
   server.drain();
 
   expectOrderlyEnd(result, 0);
-  std::vector<std::string> const texts = textsOn(server, Channel::Reply);
+  std::vector<std::string> const texts = server.receivedTexts(Channel::Reply);
   EXPECT_EQ(countOf(texts, "(bye)"), 1u);
   EXPECT_EQ(texts.back(), "(bye)");
   // Every cycle gets one body command after its sense_body and its due see.
@@ -360,7 +352,7 @@ TEST(KivPlayerStart, AGoalieWithItsOwnBehaviourFileSkipsTheRoleCheckAndPlays) {
 
   expectOrderlyEnd(result, 0);
   EXPECT_EQ(result.err.find("don't match"), std::string::npos) << result.err;
-  std::vector<std::string> const texts = textsOn(server, Channel::Main);
+  std::vector<std::string> const texts = server.receivedTexts(Channel::Main);
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.front(), "(init Velmora (version 12)(goalie))");
 }
@@ -407,10 +399,10 @@ TEST(KivPlayerStart, FailingStartsEndWithTheirStatusAndLeaveTheField) {
     EXPECT_NE(result.err.find(c.errorLine), std::string::npos) << result.err;
     if (c.terminates) {
       expectOrderlyEnd(result, c.status);
-      EXPECT_EQ(countOf(textsOn(server, Channel::Reply), "(synch_see)"), 0u);
+      EXPECT_EQ(countOf(server.receivedTexts(Channel::Reply), "(synch_see)"), 0u);
     }
     // The player never stays registered after it has ended, except where the process ends at once.
-    EXPECT_EQ(countOf(textsOn(server, Channel::Reply), "(bye)"), c.status == 255 ? 0u : 1u);
+    EXPECT_EQ(countOf(server.receivedTexts(Channel::Reply), "(bye)"), c.status == 255 ? 0u : 1u);
   }
 }
 
@@ -517,7 +509,7 @@ TEST(KivPlayerStart, TheCoachsFormationStartsThePlay) {
   FakeServer::ReplayOptions const synch(Channel::Reply, "(think)", TextMatch::exact("(done)"), Millis(30000));
   EXPECT_TRUE(server.replayTexts(std::vector<std::string>(session.begin(), session.begin() + split), synch));
   server.drain();
-  std::vector<std::string> waiting = textsOn(server, Channel::Reply);
+  std::vector<std::string> waiting = server.receivedTexts(Channel::Reply);
   waiting.erase(waiting.begin(), waiting.begin() + 5);  // ear and clang commands
   EXPECT_EQ(waiting, std::vector<std::string>(5, "(done)"));
 
@@ -530,7 +522,7 @@ TEST(KivPlayerStart, TheCoachsFormationStartsThePlay) {
   server.drain();
 
   expectOrderlyEnd(result, 0);
-  EXPECT_EQ(countOf(textsOn(server, Channel::Reply), "(done)"), countOf(session, "(think)"));
+  EXPECT_EQ(countOf(server.receivedTexts(Channel::Reply), "(done)"), countOf(session, "(think)"));
 }
 
 // ------------------------------------------------------------------ team start

@@ -64,14 +64,6 @@ std::size_t countOf(std::vector<std::string> const& texts, std::string const& te
   return count;
 }
 
-std::vector<std::string> textsOn(FakeServer const& server, Channel channel) {
-  std::vector<std::string> texts;
-  for (auto const& datagram : server.received()) {
-    if (datagram.channel == channel) texts.push_back(datagram.text);
-  }
-  return texts;
-}
-
 // A file the player reads, replaced by a named pipe with the same content.
 class FileGate {
 public:
@@ -368,7 +360,7 @@ std::string signalName(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTE
 void expectNormalEnd(Moment const& moment, StartUp const& run, ProcessResult const& result) {
   ASSERT_TRUE(result.exited) << result.describe();
   ASSERT_FALSE(result.signaled) << result.describe();
-  std::vector<std::string> const texts = textsOn(run.server, Channel::Reply);
+  std::vector<std::string> const texts = run.server.receivedTexts(Channel::Reply);
   bool const bye = countOf(texts, "(bye)") == 1;
   if (moment.step < INIT_REPLY_STEP) {
     EXPECT_EQ(result.exitStatus, 1) << result.describe();

@@ -331,6 +331,14 @@ std::vector<std::string> FakeServer::receivedTexts() const {
   return texts;
 }
 
+std::vector<std::string> FakeServer::receivedTexts(Channel channel) const {
+  std::vector<std::string> texts;
+  for (auto const& datagram : received_) {
+    if (datagram.channel == channel) texts.push_back(datagram.text);
+  }
+  return texts;
+}
+
 bool FakeServer::send(std::string const& text, Channel from) { return sendRaw(text + '\0', from); }
 
 bool FakeServer::sendRaw(std::string const& bytes, Channel from) {

@@ -111,6 +111,7 @@ class FakeServer {
   // Every datagram received so far, in arrival order.
   std::vector<Datagram> const& received() const { return received_; }
   std::vector<std::string> receivedTexts() const;
+  std::vector<std::string> receivedTexts(Channel channel) const;  // those on one socket
 
   // --- sending ---------------------------------------------------------------
   bool hasClient() const { return hasClient_; }

@@ -1,5 +1,7 @@
 #include "support/RemoteReference.h"
 
+#include "support/ErrorOutput.h"
+
 #include <gtest/gtest.h>
 
 std::vector<ReferenceKind> allReferenceKinds() {
@@ -52,4 +54,28 @@ std::string withReference(std::string const& document, std::string const& root, 
       break;
   }
   return result;
+}
+
+std::vector<RefusedReference> refusedReferences() {
+  std::vector<RefusedReference> references;
+  for (ReferenceKind kind : allReferenceKinds()) references.push_back({kind, "http"});
+  references.push_back({ReferenceKind::SchemaLocation, "ftp"});
+  references.push_back({ReferenceKind::ExternalEntity, "ftp"});
+  references.push_back({ReferenceKind::ExternalDtd, ""});
+  references.push_back({ReferenceKind::SchemaLocation, ""});
+  return references;
+}
+
+std::string describe(RefusedReference const& reference) {
+  return std::string(nameOf(reference.kind)) + " by " + (reference.scheme.empty() ? "local file" : reference.scheme);
+}
+
+std::string refusalLine(std::string const& function, std::string const& resource) {
+  return errorLine(function, "refused to read '" + resource + "': only local files below the data folders are read");
+}
+
+std::size_t occurrences(std::string const& text, std::string const& line) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++count;
+  return count;
 }

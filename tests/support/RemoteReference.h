@@ -20,4 +20,21 @@ char const* nameOf(ReferenceKind kind);
 std::string withReference(std::string const& document, std::string const& root, ReferenceKind kind,
                           std::string const& resource);
 
+// One resource a reader must refuse: named by `scheme` (http, ftp) or, with
+// the scheme empty, as a local file beside the data folders.
+struct RefusedReference {
+  ReferenceKind kind;
+  std::string scheme;
+};
+
+// Every kind by http, and by ftp and as a local file where it matters.
+std::vector<RefusedReference> refusedReferences();
+std::string describe(RefusedReference const& reference);
+
+// The line a reader (named by its function) prints for a resource it refuses.
+std::string refusalLine(std::string const& function, std::string const& resource);
+
+// How often `line` stands in `text`.
+std::size_t occurrences(std::string const& text, std::string const& line);
+
 #endif
