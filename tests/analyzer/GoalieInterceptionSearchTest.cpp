@@ -128,18 +128,20 @@ TEST_F(GoalieInterceptionSearchTest, ShotPastThePostIsABorderCase) {
 }
 
 // An opponent first: the normal run in time gives 10000 steps, else a backward run
-// (the goalie faces away from the ball).
+// (the goalie faces away from the ball). A rear dash accelerates at the server's
+// back-dash rate, so facing away neither the turn and run nor the backward run
+// is in time here.
 TEST_F(GoalieInterceptionSearchTest, OpponentFirstTriesTheThreeRuns) {
   Ball const ball = makeBall(Vector(-20.0, 0.0), Vector(-2.0, 0.0));
   struct Row {
     std::string name;
     double bodyDir;
+    bool possible;
     int steps;
-    bool backward;
   };
   std::vector<Row> const rows = {
-      {"facing the ball: normal run in time", 0.0, 10000, false},
-      {"facing away: backward run in time", 180.0, 9, true},
+      {"facing the ball: normal run in time", 0.0, true, 10000},
+      {"facing away: no run in time", 180.0, false, 10},
   };
   for (Row const& row : rows) {
     SCOPED_TRACE(row.name);
@@ -147,15 +149,15 @@ TEST_F(GoalieInterceptionSearchTest, OpponentFirstTriesTheThreeRuns) {
     InterceptResult const r = search(s, 9);
     EXPECT_EQ(r.interceptCase, 3);
     expectNear(r.point, ballAfter(ball, 10));
-    EXPECT_TRUE(r.possible);
+    EXPECT_EQ(r.possible, row.possible);
     EXPECT_EQ(r.steps, row.steps);
-    EXPECT_EQ(r.backward, row.backward);
+    EXPECT_FALSE(r.backward);
     EXPECT_EQ(r.staminaLimit, 1201.0);
-    if (row.backward) {
-      EXPECT_EQ(planLength(s, GOALIE, r.point, catchMargin(), 1201.0, Skill::BACKWARD), 9);
-      EXPECT_GE(planLength(s, GOALIE, r.point, catchMargin(), 1201.0), 10);
-    } else {
+    if (row.possible) {
       EXPECT_LT(planLength(s, GOALIE, r.point, catchMargin(), 1201.0), 10);
+    } else {
+      EXPECT_GE(planLength(s, GOALIE, r.point, catchMargin(), 1201.0, Skill::BACKWARD), 10);
+      EXPECT_GE(planLength(s, GOALIE, r.point, catchMargin(), 1201.0), 10);
     }
   }
 }
