@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,12 +22,7 @@ TEST(BehaviorRemoteResource, IsRefusedWithoutAConnectionAndFailsTheFile) {
     SCOPED_TRACE(describe(row));
     TcpListener listener;
     TeamDataDir data;
-    std::string resource = listener.url("/resource.xml", row.scheme);
-    if (row.scheme.empty()) {
-      std::filesystem::create_directories(data.root() + "/elsewhere");
-      resource = data.root() + "/elsewhere/zel-behavior.xsd";
-      std::filesystem::copy_file(std::string(KIV_SOURCE_DIR) + "/data/schema/zel-behavior.xsd", resource);
-    }
+    std::string const resource = refusedResource(row, listener, data.root(), "zel-behavior.xsd");
     std::ifstream shipped(std::string(KIV_SOURCE_DIR) + "/data/behavior/goalie.xml");
     std::ostringstream text;
     text << shipped.rdbuf();

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,12 +20,7 @@ TEST(FormationRemoteResource, IsRefusedWithoutAConnectionAndFailsTheFile) {
     SCOPED_TRACE(describe(row));
     TcpListener listener;
     TeamDataDir data;
-    std::string resource = listener.url("/resource.xml", row.scheme);
-    if (row.scheme.empty()) {
-      std::filesystem::create_directories(data.root() + "/elsewhere");
-      resource = data.root() + "/elsewhere/kiv-formation.xsd";
-      writeWholeFile(resource, readWholeFile(repoSchemaPath()));
-    }
+    std::string const resource = refusedResource(row, listener, data.root(), "kiv-formation.xsd");
     writeWholeFile(data.formationDir() + "/default.xml",
                    withReference(readWholeFile(repoFormationDir() + "/default.xml"), "kiv-formation", row.kind,
                                  resource));

@@ -1,8 +1,11 @@
 #include "support/RemoteReference.h"
 
 #include "support/ErrorOutput.h"
+#include "support/TcpListener.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 std::vector<ReferenceKind> allReferenceKinds() {
   return {ReferenceKind::ExternalDtd, ReferenceKind::ExternalEntity, ReferenceKind::SchemaLocation,
@@ -68,6 +71,16 @@ std::vector<RefusedReference> refusedReferences() {
 
 std::string describe(RefusedReference const& reference) {
   return std::string(nameOf(reference.kind)) + " by " + (reference.scheme.empty() ? "local file" : reference.scheme);
+}
+
+std::string refusedResource(RefusedReference const& reference, TcpListener const& listener,
+                            std::string const& dataRoot, std::string const& schemaFile) {
+  if (!reference.scheme.empty()) return listener.url("/resource.xml", reference.scheme);
+  std::filesystem::create_directories(dataRoot + "/elsewhere");
+  std::string const copy = dataRoot + "/elsewhere/" + schemaFile;
+  std::filesystem::copy_file(std::string(KIV_SOURCE_DIR) + "/data/schema/" + schemaFile, copy,
+                             std::filesystem::copy_options::overwrite_existing);
+  return copy;
 }
 
 std::string refusalLine(std::string const& function, std::string const& resource) {

@@ -31,6 +31,13 @@ struct RefusedReference {
 std::vector<RefusedReference> refusedReferences();
 std::string describe(RefusedReference const& reference);
 
+class TcpListener;
+
+// The resource a document names for `reference`: the listener's URL, or a copy
+// of the shipped schema `schemaFile` (data/schema/) in `dataRoot`/elsewhere.
+std::string refusedResource(RefusedReference const& reference, TcpListener const& listener,
+                            std::string const& dataRoot, std::string const& schemaFile);
+
 // The line a reader (named by its function) prints for a resource it refuses.
 std::string refusalLine(std::string const& function, std::string const& resource);
 
