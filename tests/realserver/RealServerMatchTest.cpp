@@ -90,11 +90,7 @@ std::string fixed(double value, int decimals) {
 class RealServerMatch : public ::testing::Test {
  protected:
   void SetUp() override {
-    RealServer::Location const where = RealServer::locate();
-    if (where.program.empty()) {
-      if (where.requested) FAIL() << where.problem;
-      GTEST_SKIP() << where.problem;
-    }
+    KIV_LOCATE_REAL_SERVER(where);
     program = where.program;
   }
 

@@ -53,11 +53,7 @@ std::optional<Speed> fastestAfter(UdpClient const& client, int port, std::string
 }  // namespace
 
 TEST(RearDashRealServer, NegativePowerStandsAndTheDashToTheRearRunsBackwards) {
-  RealServer::Location const where = RealServer::locate();
-  if (where.program.empty()) {
-    if (where.requested) FAIL() << where.problem;
-    GTEST_SKIP() << where.problem;
-  }
+  KIV_LOCATE_REAL_SERVER(where);
   TempDir folder;
   RealServer server(where.program, {false, 300, {}}, folder.path());
   ASSERT_TRUE(server.ready()) << server.startError();

@@ -43,11 +43,7 @@ int movedPlayers(std::string const& log, std::string const& team) {
 }  // namespace
 
 TEST(StartTeamRealServer, ElevenPlayersAndTheCoachEnterAndCtrlCStopsThemWithBye) {
-  RealServer::Location const where = RealServer::locate();
-  if (where.program.empty()) {
-    if (where.requested) FAIL() << where.problem;
-    GTEST_SKIP() << where.problem;
-  }
+  KIV_LOCATE_REAL_SERVER(where);
   TempDir folder;
   // Real time, no kick-off: the players wait before it.
   RealServer server(where.program, {false, 300, {}}, folder.path());

@@ -14,8 +14,7 @@
 // It kicks off when the test says so and quits by itself some time after
 // time_over.
 //
-//   RealServer::Location const where = RealServer::locate();
-//   if (where.program.empty()) GTEST_SKIP() << where.problem;
+//   KIV_LOCATE_REAL_SERVER(where);
 //   RealServer server(where.program, {true, 3000, {"server::fullstate_l=true"}}, folder);
 //   ASSERT_TRUE(server.ready()) << server.startError();
 //   ... teams connect to server.port(); the monitor link sees every cycle ...
@@ -81,5 +80,14 @@ class RealServer {
   std::unique_ptr<ProcessRunner> process_;
   std::unique_ptr<UdpClient> monitor_;
 };
+
+// In a test body: `where`, the server's location; without a server the test
+// fails when KIV_RCSSSERVER asked for one, else it is skipped.
+#define KIV_LOCATE_REAL_SERVER(where)                      \
+  RealServer::Location const where = RealServer::locate(); \
+  if ((where).program.empty()) {                           \
+    if ((where).requested) FAIL() << (where).problem;      \
+    GTEST_SKIP() << (where).problem;                       \
+  }
 
 #endif
