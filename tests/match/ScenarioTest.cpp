@@ -455,6 +455,20 @@ Scenario passWhenTheShotIsBlocked() {
   return s;
 }
 
+// Within the first three cycles a hard kick from `shooter` (body turned to
+// `body`) toward a point between the opponents' posts; no move, catch or tackle.
+void expectShotBetweenThePosts(Point shooter, double body, Commands const& cycles) {
+  double const upper = serverRelative(shooter, body, {52.5, 7.0});
+  double const lower = serverRelative(shooter, body, {52.5, -7.0});
+  int const shot = firstCycleWith(cycles, 0, 3, [&](std::string const& command) {
+    std::vector<double> const numbers = commandNumbers(command);
+    return commandKind(command) == "kick" && numbers.size() == 2 && numbers[0] >= 60.0 &&
+           std::min(upper, lower) <= numbers[1] && numbers[1] <= std::max(upper, lower);
+  });
+  EXPECT_GE(shot, 0) << "no hard kick between " << lower << " and " << upper << describe(cycles, 0, 3);
+  expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+}
+
 // Forward 10 with the ball 13 m before the goal, the goalie on the far post's
 // side and nobody in between; a team mate stands open too: it shoots, hard,
 // between the posts.
@@ -476,17 +490,7 @@ Scenario shotAtTheOpenGoal() {
                      {false, 1, {51.0, -4.0}, 180.0, true}};
     return state;
   };
-  s.check = [](int, char, Commands const& cycles) {
-    double const upper = serverRelative(STRIKER, STRIKER_BODY, {52.5, 7.0});
-    double const lower = serverRelative(STRIKER, STRIKER_BODY, {52.5, -7.0});
-    int const shot = firstCycleWith(cycles, 0, 3, [&](std::string const& body) {
-      std::vector<double> const numbers = commandNumbers(body);
-      return commandKind(body) == "kick" && numbers.size() == 2 && numbers[0] >= 60.0 &&
-             std::min(upper, lower) <= numbers[1] && numbers[1] <= std::max(upper, lower);
-    });
-    EXPECT_GE(shot, 0) << "no hard kick between " << lower << " and " << upper << describe(cycles, 0, 3);
-    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
-  };
+  s.check = [](int, char, Commands const& cycles) { expectShotBetweenThePosts(STRIKER, STRIKER_BODY, cycles); };
   return s;
 }
 
@@ -548,15 +552,7 @@ Scenario shotFromTheEdgeOfTheArea() {
     return state;
   };
   s.check = [](int, char, Commands const& cycles) {
-    double const upper = serverRelative(EDGE_STRIKER, EDGE_STRIKER_BODY, {52.5, 7.0});
-    double const lower = serverRelative(EDGE_STRIKER, EDGE_STRIKER_BODY, {52.5, -7.0});
-    int const shot = firstCycleWith(cycles, 0, 3, [&](std::string const& body) {
-      std::vector<double> const numbers = commandNumbers(body);
-      return commandKind(body) == "kick" && numbers.size() == 2 && numbers[0] >= 60.0 &&
-             std::min(upper, lower) <= numbers[1] && numbers[1] <= std::max(upper, lower);
-    });
-    EXPECT_GE(shot, 0) << "no hard kick between " << lower << " and " << upper << describe(cycles, 0, 3);
-    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+    expectShotBetweenThePosts(EDGE_STRIKER, EDGE_STRIKER_BODY, cycles);
   };
   return s;
 }
