@@ -6,7 +6,7 @@
 class Action;
 class Ball;
 class Situation;
-class UniTime;
+struct UniTime;
 class WorldModel;
 struct hearMessageStruct;
 
