@@ -12,6 +12,7 @@
 #include "behavior/KivXMLErrorHandler.h"
 #include "behavior/LocalEntityResolver.h"
 #include "behavior/Neck.h"
+#include "behavior/SchemaGrammarPool.h"
 #include "behavior/SequenceOption.h"
 #include "behavior/XMLHelpers.h"
 #include "behavior/XercesPlatform.h"
@@ -28,6 +29,7 @@
 #include <xercesc/dom/DOMTreeWalker.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
@@ -51,6 +53,7 @@ namespace {
 
 char const* const READ_FUNCTION = "readBehaviorSpec";
 char const* const RESOLVER_NAME = "/XInclude_resolver.sh";
+char const* const SCHEMA_NAME = "zel-behavior.xsd";
 
 // The option map holds nodes of the current document only: emptied on every way out.
 class OptionMapScope {
@@ -129,19 +132,23 @@ void configure(XercesDOMParser& parser, bool validateFiles) {
 }
 
 // Parses the document of the read's mode; parser errors end up in the handler.
-void parseDocument(XercesDOMParser& parser, std::string const& file, std::string const& dir, bool useDatFiles,
-                   bool skipPP) {
+// With `schemas` the document is validated against the kept schema where it names it.
+void parseDocument(XercesDOMParser& parser, SchemaGrammarPool* schemas, std::string const& file,
+                   std::string const& dir, bool useDatFiles, bool skipPP) {
   if (useDatFiles) {
     std::cout << " -decoding & parsing-\n" << std::flush;
     std::string const text = decodeXMLFile(dir + "/pp/" + file + ".pp.dat");
-    MemBufInputSource source(reinterpret_cast<XMLByte const*>(text.c_str()), std::strlen(text.c_str()),
-                             "encodedBehavior", false);
+    char const* const systemId = "encodedBehavior";
+    MemBufInputSource source(reinterpret_cast<XMLByte const*>(text.c_str()), std::strlen(text.c_str()), systemId,
+                             false);
+    if (schemas != nullptr) schemas->setDocument(systemId);
     parser.parse(source);
     return;
   }
   std::string path = dir + "/pp/" + file + ".pp";
   if (!skipPP) path += std::to_string(Configuration::instance()->playerNumber);
   std::cout << " -standard parsing-\n" << "  parsing " << path << "\n" << std::flush;
+  if (schemas != nullptr) schemas->setDocument(path);
   parser.parse(path.c_str());
 }
 
@@ -282,14 +289,17 @@ int BehaviorParser::readBehaviorSpec(std::string file, std::string dir, ZelBehav
     XercesPlatform const platform(READ_FUNCTION);
     KivXMLErrorHandler errorHandler;
     LocalEntityResolver resolver(LocalEntityResolver::dataFolders(dir), READ_FUNCTION);
-    std::unique_ptr<XercesDOMParser> parser(new XercesDOMParser());
+    SchemaGrammarPool* const schemas = validateFiles ? SchemaGrammarPool::forReaderFolder(dir, SCHEMA_NAME) : nullptr;
+    std::unique_ptr<XercesDOMParser> parser(
+        new XercesDOMParser(nullptr, XMLPlatformUtils::fgMemoryManager, schemas));
     configure(*parser, validateFiles);
+    parser->useCachedGrammarInParse(schemas != nullptr);
     parser->setErrorHandler(&errorHandler);
     parser->setXMLEntityResolver(&resolver);
     errorHandler.resetErrors();
     parser->resetDocumentPool();
     try {
-      parseDocument(*parser, file, dir, useDatFiles, skipPP);
+      parseDocument(*parser, schemas, file, dir, useDatFiles, skipPP);
     } catch (XMLException const& exception) {
       logError(READ_FUNCTION, "Error during parsing: '" + file + "'\n" + xmlChToString(exception.getMessage()));
       failed = true;

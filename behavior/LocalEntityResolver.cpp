@@ -114,6 +114,10 @@ fs::path LocalEntityResolver::localPath(std::string const& systemId, std::string
 
 bool LocalEntityResolver::isAllowed(fs::path const& path) const {
   if (path.empty()) return false;
+  // A folder (or another thing that is no file) is not read; a missing file is left to the parser.
+  std::error_code error;
+  fs::file_status const status = fs::status(path, error);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return false;
   for (fs::path const& folder : folders_) {
     if (isBelow(path, folder)) return true;
   }

@@ -9,7 +9,7 @@
 
 // Gives a parser the external resources its document names (DTDs, entities,
 // schemas) only as local files below the given folders. Every other resource
-// (another protocol such as http or ftp, a file elsewhere) is refused with one
+// (another protocol such as http or ftp, a file elsewhere, a folder) is refused with one
 // error line of `function` naming it and an exception that ends the parse;
 // the reader then fails the document (refused()).
 class LocalEntityResolver : public xercesc::XMLEntityResolver {

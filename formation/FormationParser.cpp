@@ -4,6 +4,7 @@
 #include "behavior/KivNodeFilter.h"
 #include "behavior/KivXMLErrorHandler.h"
 #include "behavior/LocalEntityResolver.h"
+#include "behavior/SchemaGrammarPool.h"
 #include "behavior/XMLHelpers.h"
 #include "behavior/XercesPlatform.h"
 #include "player/Log.h"
@@ -15,6 +16,7 @@
 #include <xercesc/dom/DOMNodeList.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
 #include <sys/types.h>
@@ -34,6 +36,7 @@ std::map<std::string, int> FormationParser::playerMap;
 namespace {
 
 char const* const READ_FUNCTION = "readFormationFile";
+char const* const SCHEMA_NAME = "kiv-formation.xsd";
 
 // Calls `visit` for every element below `start` (itself included) that `filter`
 // accepts, in document order, until `visit` returns false.
@@ -198,8 +201,11 @@ int FormationParser::readFormationFile(std::string file, std::string dir, Format
     XercesPlatform const platform(READ_FUNCTION);
     KivXMLErrorHandler errorHandler;
     LocalEntityResolver resolver(LocalEntityResolver::dataFolders(dir), READ_FUNCTION);
-    std::unique_ptr<XercesDOMParser> parser(new XercesDOMParser());
+    SchemaGrammarPool* const schemas = validateFiles ? SchemaGrammarPool::forReaderFolder(dir, SCHEMA_NAME) : nullptr;
+    std::unique_ptr<XercesDOMParser> parser(
+        new XercesDOMParser(nullptr, XMLPlatformUtils::fgMemoryManager, schemas));
     configure(*parser, validateFiles);
+    parser->useCachedGrammarInParse(schemas != nullptr);
     parser->setErrorHandler(&errorHandler);
     parser->setXMLEntityResolver(&resolver);
     errorHandler.resetErrors();
@@ -208,12 +214,15 @@ int FormationParser::readFormationFile(std::string file, std::string dir, Format
       if (useDatFiles) {
         std::cout << " -decoding & parsing-\n" << std::flush;
         std::string const text = decodeXMLFile(dir + "/pp/" + file + ".dat");
+        char const* const systemId = "encodedFormation";
         MemBufInputSource source(reinterpret_cast<XMLByte const*>(text.c_str()), std::strlen(text.c_str()),
-                                 "encodedFormation", false);
+                                 systemId, false);
+        if (schemas != nullptr) schemas->setDocument(systemId);
         parser->parse(source);
       } else {
         std::string const path = dir + "/pp/" + file + ".pp";
         std::cout << " -standard parsing-\n" << "  parsing " << path << "\n" << std::flush;
+        if (schemas != nullptr) schemas->setDocument(path);
         parser->parse(path.c_str());
       }
     } catch (XMLException const& exception) {

@@ -8,6 +8,7 @@
 #include "behavior/BasicOptionFactory.h"
 #include "behavior/ConditionFactory.h"
 #include "behavior/EncodedXMLFile.h"
+#include "behavior/SchemaGrammarPool.h"
 #include "behavior/ZelBehavior.h"
 #include "formation/Formation.h"
 #include "formation/FormationParser.h"
@@ -74,6 +75,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   model->setFormationPtr(formation);
   if (!model->init()) std::abort();
   folder = dataFolderWithSchemas("behavior");
+  // The schema is parsed here, once, rather than within the first input's time limit.
+  if (SchemaGrammarPool::forReaderFolder(folder, "zel-behavior.xsd") == nullptr) std::abort();
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // (first byte, bit 0) and plain or encoded as ".dat" (bit 1); the rest is the file.
 // A formation that was read is asked for every player's role, behaviour and
 // attention list.
+#include "behavior/SchemaGrammarPool.h"
 #include "formation/Formation.h"
 #include "formation/FormationParser.h"
 #include "fuzz/FuzzSupport.h"
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -21,6 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PlayerSettings::startAsPlayerSeven();
   holdXercesWithoutNetwork();
   folder = dataFolderWithSchemas("formations");
+  // The schema is parsed here, once, rather than within the first input's time limit.
+  if (SchemaGrammarPool::forReaderFolder(folder, "kiv-formation.xsd") == nullptr) std::abort();
   return 0;
 }
 

@@ -1,4 +1,7 @@
 #include "behavior/LocalEntityResolver.h"
+#include "player/Math.h"
+#include "support/RemoteReference.h"
+#include "tests/behavior/BehaviorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,20 @@ TEST(LocalEntityResolverPath, LocalFilesOnlyRelativeToTheirBase) {
     SCOPED_TRACE(std::string(row.systemId) + " from " + row.base);
     EXPECT_EQ(LocalEntityResolver::localPath(row.systemId, row.base).string(), row.path);
   }
+}
+
+// A folder is no file to read, even below the data folders: the parser is not
+// handed it (reading a folder as a document leaks in the library).
+TEST(LocalEntityResolverFolder, ASchemaLocationNamingAFolderFailsTheBehaviourFile) {
+  useTestPlayerNumber();
+  Math::instance();
+  BehaviorDir dir;
+  dir.write("pp/f.xml.pp",
+            "<zel-behavior name=\"f\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+            "              xsi:noNamespaceSchemaLocation=\"../../schema\"><root-option/></zel-behavior>\n");
+  ReadOutcome const read = readBehavior("f.xml", dir.path(), false, true, true);
+  EXPECT_EQ(read.thrown, "im Behaviorparser ist was schiefgegangen!") << read.err;
+  EXPECT_EQ(occurrences(read.err, refusalLine("readBehaviorSpec", "../../schema")), 1u) << read.err;
 }
 
 }  // namespace
