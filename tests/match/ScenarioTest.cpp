@@ -557,6 +557,42 @@ Scenario shotFromTheEdgeOfTheArea() {
   return s;
 }
 
+// Forward 10 with the ball 34 m before the goal, nobody between it and the
+// goal, the goalie a little off the centre, its only team mate behind it and
+// marked: it shoots hard between the posts from there.
+Point const RANGE_STRIKER{19.0, 6.0};
+double const RANGE_STRIKER_BODY = 0.0;
+Point const BALL_AT_RANGE_STRIKER = RANGE_STRIKER + polar(0.6, RANGE_STRIKER_BODY);
+
+Scenario shotFromRange() {
+  Scenario s;
+  s.name = "BallHolderInShootingRangeShoots";
+  s.numbers = {10};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_RANGE_STRIKER;
+    state.players = {{true, 10, RANGE_STRIKER, RANGE_STRIKER_BODY},
+                     {true, 9, {5.0, -20.0}, 0.0},
+                     {false, 6, {6.5, -19.0}, 180.0},
+                     {false, 4, RANGE_STRIKER + Point{-6.0, 3.0}, 0.0},
+                     {false, 1, {51.0, 2.5}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    double const upper = serverRelative(RANGE_STRIKER, RANGE_STRIKER_BODY, {52.5, 7.0});
+    double const lower = serverRelative(RANGE_STRIKER, RANGE_STRIKER_BODY, {52.5, -7.0});
+    int const shot = firstCycleWith(cycles, 0, 3, [&](std::string const& body) {
+      std::vector<double> const numbers = commandNumbers(body);
+      return commandKind(body) == "kick" && numbers.size() == 2 && numbers[0] >= 60.0 &&
+             std::min(upper, lower) <= numbers[1] && numbers[1] <= std::max(upper, lower);
+    });
+    EXPECT_GE(shot, 0) << "no hard kick between " << lower << " and " << upper << describe(cycles, 0, 3);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
 // Midfielder 9 with the ball at the halfway line, an opponent closing in from
 // behind; forward 10 stands free 14 m ahead, wing midfielder 7 free beside it:
 // it passes forward to the forward, not sideways.
@@ -1031,7 +1067,7 @@ std::vector<Scenario> const& scenarios() {
                                          // the own goal under attack
                                          goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
                                          cutBackFromTheGoalLine(),
-                                         shotFromTheEdgeOfTheArea(), forwardPassFromMidfield(),
+                                         shotFromTheEdgeOfTheArea(), shotFromRange(), forwardPassFromMidfield(),
                                          mateMovesAheadOfTheBall(),
                                          // set plays of both sides, penalties
                                          ownKickIn(), ownCorner(), ownFreeKick(), ownIndirectFreeKick(), ownGoalKick(),
