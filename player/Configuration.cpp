@@ -115,6 +115,15 @@ Configuration::Configuration() {
   penaltySide = 2;
 }
 
+std::vector<int> Configuration::numbersOnField(bool ownTeam) const {
+  std::vector<int> const& heard = ownTeam ? ownNumbersOnField : opponentNumbersOnField;
+  int const size = ownTeam ? numberOfOwnPlayers : numberOfOpponents;
+  if (static_cast<int>(heard.size()) == size) return heard;
+  std::vector<int> numbers;
+  for (int number = 1; number <= size; ++number) numbers.push_back(number);
+  return numbers;
+}
+
 Configuration::~Configuration() {
   std::cout << "<< destroying Configuration Singleton" << std::endl;
   theServerConfigMap.clear();

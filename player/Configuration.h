@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 // The player's settings: agent settings, coach settings, the simulation server's
 // parameters and a few values learnt at start-up. One process-wide object shared by
@@ -28,6 +29,10 @@ public:
   typedef std::map<std::string, configParameter> ConfigMap;
 
   static Configuration* instance();
+
+  // Uniform numbers of the own team's or the opponents' players on the field: the
+  // heard ones while as many as numberOfOwnPlayers / numberOfOpponents, else 1 to that size.
+  std::vector<int> numbersOnField(bool ownTeam) const;
 
   // Reads "name value" lines into the agent settings.
   void readConfigurationFile(std::string const& fileName);
@@ -90,6 +95,10 @@ public:
   int numberOfOwnPlayers;
   int numberOfOpponents;
   int maxPlayerCount;
+  // Uniform numbers of the players on the field as the coach last named them,
+  // ascending (empty until then); used by numbersOnField while they fit the team size.
+  std::vector<int> ownNumbersOnField;
+  std::vector<int> opponentNumbersOnField;
   PLAYER_ID myId;        // set from the init reply; UNDEF_PLAYER until then
   int playingSide;       // 0 left, 1 right; 2 until the init reply
   std::string startPlayMode;

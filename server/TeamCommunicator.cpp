@@ -13,9 +13,11 @@
 #include "worldmodel/Situation.h"
 #include "worldmodel/WorldModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -560,6 +562,12 @@ Player startOfAllPlayersEntry(Situation const& situation, PLAYER_ID id) {
   return copy;
 }
 
+// Uniform numbers heard from the coach, ascending.
+std::vector<int> sortedNumbers(std::vector<int> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 void reportUnknownCoachPlayer(int id) { reportCoach("Unknown player sent by Coach! id = " + numberText(id)); }
 
 void hearAllPlayers(Situation& situation, int hearCycle, std::string& bits) {
@@ -567,6 +575,8 @@ void hearAllPlayers(Situation& situation, int hearCycle, std::string& bits) {
   Situation::PlayerList players;
   int own = 0;
   int opponents = 0;
+  std::vector<int> ownNumbers;
+  std::vector<int> opponentNumbers;
   for (int i = 0; i < count; ++i) {
     int const id = takeInt(CoachMessageLayout::allId, bits);
     bool const goalie = takeBool(bits);
@@ -575,8 +585,10 @@ void hearAllPlayers(Situation& situation, int hearCycle, std::string& bits) {
     Vector const pos(x, takeReal(CoachMessageLayout::allY, bits));
     if (isTeammateId(id)) {
       ++own;
+      ownNumbers.push_back(id - 11);
     } else if (isOpponentId(id)) {
       ++opponents;
+      opponentNumbers.push_back(id + 1);
     } else {
       reportUnknownCoachPlayer(id);
       own = opponents = 100;
@@ -599,6 +611,8 @@ void hearAllPlayers(Situation& situation, int hearCycle, std::string& bits) {
     conf->numberOfOwnPlayers = own;
     conf->numberOfOpponents = opponents;
     conf->maxPlayerCount = own + opponents;
+    conf->ownNumbersOnField = sortedNumbers(ownNumbers);
+    conf->opponentNumbersOnField = sortedNumbers(opponentNumbers);
   }
 }
 
@@ -640,6 +654,7 @@ Player startOfTeamEntry(Situation const& situation, PLAYER_ID id, bool ownTeam) 
 void hearTeam(Situation& situation, int hearCycle, bool ownTeam, std::string& bits) {
   int const count = takeInt(CoachMessageLayout::teamCount, bits);
   int counted = 0;
+  std::vector<int> numbers;
   for (int i = 0; i < count; ++i) {
     int const number = takeInt(CoachMessageLayout::teamNumber, bits);
     bool const goalie = takeBool(bits);
@@ -656,6 +671,7 @@ void hearTeam(Situation& situation, int hearCycle, bool ownTeam, std::string& bi
       continue;
     }
     ++counted;
+    numbers.push_back(number);
     Player player = startOfTeamEntry(situation, static_cast<PLAYER_ID>(id), ownTeam);
     player.id = static_cast<PLAYER_ID>(id);
     player.goalie = goalie;
@@ -675,6 +691,7 @@ void hearTeam(Situation& situation, int hearCycle, bool ownTeam, std::string& bi
   if (counted <= 11) {
     Configuration* conf = Configuration::instance();
     (ownTeam ? conf->numberOfOwnPlayers : conf->numberOfOpponents) = counted;
+    (ownTeam ? conf->ownNumbersOnField : conf->opponentNumbersOnField) = sortedNumbers(numbers);
     conf->maxPlayerCount = conf->numberOfOwnPlayers + conf->numberOfOpponents;
   }
 }

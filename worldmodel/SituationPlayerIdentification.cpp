@@ -2,6 +2,7 @@
 
 #include "player/Configuration.h"
 
+#include <algorithm>
 #include <vector>
 
 // Team and uniform number of every seen player. The server lists the left team
@@ -14,33 +15,35 @@ constexpr int NONE = -1;         // no position, no place
 constexpr int NO_NUMBER = 0;     // uniform number not known
 constexpr int HIGHEST_UNIFORM_NUMBER = 11;
 
-// The uniform numbers of one team in listing order, 1..last without `skipped`.
+// The uniform numbers of one team in listing order: those on the field without `skipped`.
 class NumberSequence {
 public:
-  NumberSequence(int last, int skipped) : last_(last < 0 ? 0 : last), skipped_(skipped) {
-    if (skipped_ < 1 || skipped_ > last_) skipped_ = NO_NUMBER;
+  NumberSequence(std::vector<int> const& onField, int skipped) {
+    for (int number : onField)
+      if (number >= 1 && number <= HIGHEST_UNIFORM_NUMBER && number != skipped) numbers_.push_back(number);
+    std::sort(numbers_.begin(), numbers_.end());
+    numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
   }
 
-  int size() const { return last_ - (skipped_ != NO_NUMBER ? 1 : 0); }
+  int size() const { return static_cast<int>(numbers_.size()); }
 
   // Place 1..size() of a number, NONE when the sequence does not hold it.
   int placeOf(int number) const {
-    if (number < 1 || number > last_ || number == skipped_) return NONE;
-    return skipped_ != NO_NUMBER && number > skipped_ ? number - 1 : number;
+    std::vector<int>::const_iterator const it = std::find(numbers_.begin(), numbers_.end(), number);
+    return it == numbers_.end() ? NONE : static_cast<int>(it - numbers_.begin()) + 1;
   }
 
   // Number at place 1..size(), NO_NUMBER for any other place.
   int numberAt(int place) const {
     if (place < 1 || place > size()) return NO_NUMBER;
-    return skipped_ != NO_NUMBER && place >= skipped_ ? place + 1 : place;
+    return numbers_[static_cast<std::size_t>(place) - 1];
   }
 
   int lowest() const { return numberAt(1); }
   int highest() const { return numberAt(size()); }
 
 private:
-  int last_;
-  int skipped_;
+  std::vector<int> numbers_;
 };
 
 // Working state of one identification: F is the team listed first, S the second.
@@ -190,8 +193,8 @@ void Situation::identifySeenPlayers(std::vector<sensedPlayerStruct> const& seenP
                                     std::vector<int>& numbers) {
   Configuration const* conf = Configuration::instance();
   int const ownNumber = conf->playerNumber;
-  NumberSequence const own(conf->numberOfOwnPlayers, ownNumber);
-  NumberSequence const opponents(conf->numberOfOpponents, NO_NUMBER);
+  NumberSequence const own(conf->numbersOnField(true), ownNumber);
+  NumberSequence const opponents(conf->numbersOnField(false), NO_NUMBER);
   bool const ownFirst = conf->playingSide == 0;
   int const n = static_cast<int>(seenPlayers.size());
   Listing l(ownFirst ? OWN_TEAM : OPPONENT_TEAM, ownFirst ? OPPONENT_TEAM : OWN_TEAM, ownFirst ? own : opponents,

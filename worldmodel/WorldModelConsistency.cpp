@@ -171,26 +171,28 @@ PlayerCounts countPlayers(Situation::PlayerList const& players) {
   return counts;
 }
 
-// Gives the one unnumbered player of a complete team the lowest free number.
-// False (after an error line) when a numbered player lies outside the team's size.
+// Gives the one unnumbered player of a complete team the lowest free number on the
+// field. False (after an error line) when a numbered player's number is not on the field.
 bool numberTheUnnumbered(Situation::PlayerList& players, bool ownTeam, int teamSize, int time) {
   PLAYER_ID const unnumbered = ownTeam ? UNKNOWN_TEAMMATE : UNKNOWN_OPPONENT;
-  std::vector<bool> taken(static_cast<std::size_t>(std::max(teamSize, 0)), false);
+  std::vector<int> const onField = Configuration::instance()->numbersOnField(ownTeam);
+  std::vector<bool> taken(onField.size(), false);
   for (Player const& player : players) {
     bool const numbered =
         ownTeam ? (player.id >= TEAMMATE_1 && player.id <= TEAMMATE_11) : (player.id >= OPPONENT_1 && player.id <= OPPONENT_11);
     if (!numbered) continue;
     int const index = ownTeam ? player.id - TEAMMATE_1 : player.id - OPPONENT_1;
-    if (index >= teamSize) {
+    std::vector<int>::const_iterator const place = std::find(onField.begin(), onField.end(), index + 1);
+    if (place == onField.end()) {
       logError(FUNCTION, "index = " + std::to_string(index) + (ownTeam ? "  numberOfOwnPlayers = " : "  numberOfOpponents = ") +
                              std::to_string(teamSize));
       return false;
     }
-    taken[static_cast<std::size_t>(index)] = true;
+    taken[static_cast<std::size_t>(place - onField.begin())] = true;
   }
   std::vector<bool>::const_iterator const free = std::find(taken.begin(), taken.end(), false);
   if (free == taken.end()) return true;
-  int const number = static_cast<int>(free - taken.begin()) + 1;
+  int const number = onField[static_cast<std::size_t>(free - taken.begin())];
   for (Player& player : players) {
     if (player.id != unnumbered) continue;
     player.id = static_cast<PLAYER_ID>(ownTeam ? number + 11 : number - 1);

@@ -190,6 +190,22 @@ TEST_F(Consistency, TheOneUnnumberedTeammateGetsTheFreeNumber) {
   EXPECT_EQ(t.ball.pos, Vector(0, 0));
 }
 
+TEST_F(Consistency, TheFreeNumberIsOneOfTheNumbersOnTheField) {
+  // Team mates 1, 3, 4, 5 and 8 have left the field.
+  conf->myId = TEAMMATE_2;
+  conf->numberOfOwnPlayers = 6;
+  conf->maxPlayerCount = 17;
+  conf->ownNumbersOnField = {2, 6, 7, 9, 10, 11};
+  Situation s = fullSituation(PLAY_ON);
+  s.players.remove_if([](Player const& p) {
+    return p.id == TEAMMATE_1 || p.id == TEAMMATE_3 || p.id == TEAMMATE_4 || p.id == TEAMMATE_5 || p.id == TEAMMATE_8;
+  });
+  playerIn(s, TEAMMATE_9).id = UNKNOWN_TEAMMATE;
+  EXPECT_EQ(run(s, false), "");
+  EXPECT_EQ(s.playerWithId(TEAMMATE_9).pos, Vector(-40.0 + 3 * 8, -20.0 + 4 * 8));
+  EXPECT_EQ(s.playerWithId(TEAMMATE_9).numberConf.reliability, 1.0);
+}
+
 TEST_F(Consistency, KickOffPutsTeammatesOnTheirPositions) {
   Formation const& formation = shippedFormation();
   Situation s = fullSituation(KICK_OFF_L);

@@ -535,6 +535,22 @@ TEST_F(TeamHearTest, AllPlayersRebuildTheListAndTheTeamSizes) {
   EXPECT_FALSE(newest().ballVelUpdated);
 }
 
+// After players have left the field, their numbers are missing from the team.
+TEST_F(TeamHearTest, CoachSituationsNameTheNumbersOnTheField) {
+  std::vector<AllEntry> entries;
+  for (int number : {11, 2, 6, 7, 9, 10}) entries.push_back({number + 11, false, 0, Vector(-number, 0.0)});
+  for (int number : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11}) entries.push_back({number - 1, false, 0, Vector(number, 0.0)});
+  stderrOf([&] { hearCoach(allPlayersText(kTime, Vector(0.0, 0.0), entries)); });
+  EXPECT_EQ(conf->numbersOnField(true), (std::vector<int>{2, 6, 7, 9, 10, 11}));
+  EXPECT_EQ(conf->numbersOnField(false), (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9, 10, 11}));
+
+  std::vector<TeamEntry> team;
+  for (int number : {4, 1, 8}) team.push_back({number, false, 0, Vector(number, 0.0), Vector(0.0, 0.0), 0.0, 0.0});
+  stderrOf([&] { hearCoach(teamText(CML::SITUATION_OPPONENTS, kTime, Vector(0.0, 0.0), team)); });
+  EXPECT_EQ(conf->numbersOnField(false), (std::vector<int>{1, 4, 8}));
+  EXPECT_EQ(conf->numbersOnField(true), (std::vector<int>{2, 6, 7, 9, 10, 11}));
+}
+
 TEST_F(TeamHearTest, AllPlayersKeepTheHearersOwnEntryAndStartNewOnesFromTheDefaultPlayer) {
   Player me = player(kHearer, Vector(-5.0, 0.0));
   me.stamina = 1234.0;

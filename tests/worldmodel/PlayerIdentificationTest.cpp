@@ -56,6 +56,9 @@ struct IdentificationCase {
   int ownNumber;
   std::vector<std::string> seen;
   std::vector<std::string> expected;
+  // Uniform numbers on the field as the coach named them; empty: the whole team.
+  std::vector<int> ownOnField = {};
+  std::vector<int> opponentsOnField = {};
 };
 
 class PlayerIdentificationTest : public SeeTestBase, public testing::WithParamInterface<IdentificationCase> {};
@@ -64,6 +67,14 @@ TEST_P(PlayerIdentificationTest, TeamsAndNumbersFromListingOrder) {
   IdentificationCase const& c = GetParam();
   conf->playingSide = c.side;
   conf->playerNumber = c.ownNumber;
+  if (!c.ownOnField.empty()) {
+    conf->ownNumbersOnField = c.ownOnField;
+    conf->numberOfOwnPlayers = static_cast<int>(c.ownOnField.size());
+  }
+  if (!c.opponentsOnField.empty()) {
+    conf->opponentNumbersOnField = c.opponentsOnField;
+    conf->numberOfOpponents = static_cast<int>(c.opponentsOnField.size());
+  }
   std::vector<TEAM_ID> teams;
   std::vector<int> numbers;
   std::string const err = stderrOf([&] { Situation::identifySeenPlayers(listing(c.seen), teams, numbers); });
@@ -112,7 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
         IdentificationCase{"TeamMateWithOwnNumber", 0, 4, {"V:4", "O"}, {"own", "opp"}},
         IdentificationCase{"HugeNumbersInAGap", 0, 4, {"V:2", "V:99", "-", "O:2147483646"},
                            {"own:2", "own", "none", "opp"}},
-        IdentificationCase{"NothingSeen", 0, 2, {}, {}}),
+        IdentificationCase{"NothingSeen", 0, 2, {}, {}},
+        // Players who left the field leave gaps in the numbers: the listing names those still there.
+        IdentificationCase{"AllSeenAfterTeamMatesLeft", 0, 2, repeated("-", 16),
+                           join({numbered("own", {6, 7, 9, 10, 11}), numbered("opp", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})}),
+                           {2, 6, 7, 9, 10, 11}},
+        IdentificationCase{"GapAfterTeamMatesLeft", 0, 2, {"V:9", "-", "-", "-", "O:2", "-"},
+                           {"own:9", "own:10", "own:11", "opp:1", "opp:2", "opp"}, {2, 6, 7, 9, 10, 11}},
+        IdentificationCase{"AllSeenAfterAnOpponentLeft", 1, 5, repeated("-", 20),
+                           join({numbered("opp", {1, 2, 3, 4, 5, 6, 7, 8, 9, 11}),
+                                 numbered("own", {1, 2, 3, 4, 6, 7, 8, 9, 10, 11})}),
+                           {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 11}}),
     [](testing::TestParamInfo<IdentificationCase> const& info) { return std::string(info.param.name); });
+
+// Numbers on the field heard for another team size than the present one are not used.
+TEST_F(SeeTestBase, NumbersOnFieldOfAnotherTeamSizeAreNotUsed) {
+  conf->ownNumbersOnField = {2, 6, 7, 9, 10, 11};
+  conf->opponentNumbersOnField = {1, 2, 3};
+  std::vector<TEAM_ID> teams;
+  std::vector<int> numbers;
+  Situation::identifySeenPlayers(listing(repeated("-", 21)), teams, numbers);
+  EXPECT_EQ(describe(teams, numbers), join({numbered("own", {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+                                            numbered("opp", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})}));
+}
 
 }  // namespace

@@ -427,6 +427,41 @@ TEST_F(SituationSeeTest, NumbersThatNameNoPlayerGiveUnknownIds) {
 
 // ------------------------------------------------------------------ matching
 
+// Team mates 1, 3, 4, 5 and 8 have left the field and the coach has named those still
+// there. Seen all at once and nameless, every player keeps the id the coach gave it.
+TEST_F(SituationSeeTest, AllSeenAfterTeamMatesLeftKeepTheirIds) {
+  conf->numberOfOwnPlayers = 6;
+  conf->maxPlayerCount = 17;
+  conf->ownNumbersOnField = {2, 6, 7, 9, 10, 11};
+  Vector const me(-9.0, -15.0);
+  // In listing order: team mates 6, 7, 9, 10 and 11, then opponents 1 to 11.
+  std::vector<PLAYER_ID> const ids = {TEAMMATE_6, TEAMMATE_7, TEAMMATE_9, TEAMMATE_10, TEAMMATE_11, OPPONENT_1,
+                                      OPPONENT_2, OPPONENT_3, OPPONENT_4, OPPONENT_5, OPPONENT_6, OPPONENT_7,
+                                      OPPONENT_8, OPPONENT_9, OPPONENT_10, OPPONENT_11};
+  std::vector<Vector> const at = {{6.0, -12.0}, {22.0, -27.0}, {15.0, -6.0}, {22.0, -18.0}, {26.0, 0.0}, {50.0, -4.0},
+                                  {26.0, -5.0}, {28.0, -16.0}, {24.0, 7.0},  {28.0, -26.0}, {23.0, -13.0}, {16.0, 0.0},
+                                  {20.0, -21.0}, {3.0, 16.0},  {3.0, -30.0}, {4.0, -10.0}};
+  Situation modelled(5, 5, PLAY_ON);
+  modelled.players.push_back(self(me, 0.0));
+  for (std::size_t k = 0; k < ids.size(); ++k) modelled.players.push_back(player(ids[k], at[k] + Vector(0.5, 0.5)));
+
+  Situation seen = seenWithSelf(me, 0.0);
+  std::vector<sensedPlayerStruct> listing;
+  for (Vector const& pos : at) {
+    Vector const offset = pos - me;
+    listing.push_back(seenPlayer("", UNDEF_INT, offset.length(), -offset.angle(Vector::DEGREES)));
+  }
+  seen.addSeenObjects(listing, sensedBallStruct(), Ball(), Ball(), Ball());
+  EXPECT_EQ(stderrOf([&] { modelled.merge(seen); }), "");
+
+  ASSERT_EQ(modelled.players.size(), ids.size() + 1);
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    Player const& p = modelled.playerWithId(ids[k]);
+    EXPECT_NEAR(p.pos.x, at[k].x, 0.01) << ids[k];
+    EXPECT_NEAR(p.pos.y, at[k].y, 0.01) << ids[k];
+  }
+}
+
 TEST_F(SituationSeeTest, PlayerMatchingWidensItsTolerance) {
   struct Case {
     char const* name;

@@ -15,6 +15,8 @@ DefaultServerSettings::DefaultServerSettings() {
   numberOfOwnPlayers_ = conf->numberOfOwnPlayers;
   numberOfOpponents_ = conf->numberOfOpponents;
   maxPlayerCount_ = conf->maxPlayerCount;
+  ownNumbersOnField_ = conf->ownNumbersOnField;
+  opponentNumbersOnField_ = conf->opponentNumbersOnField;
   worldModelHistory_ = conf->worldModelHistory;
   penaltySide_ = conf->penaltySide;
   learning_ = conf->learning;
@@ -37,6 +39,8 @@ DefaultServerSettings::~DefaultServerSettings() {
   conf->numberOfOwnPlayers = numberOfOwnPlayers_;
   conf->numberOfOpponents = numberOfOpponents_;
   conf->maxPlayerCount = maxPlayerCount_;
+  conf->ownNumbersOnField = ownNumbersOnField_;
+  conf->opponentNumbersOnField = opponentNumbersOnField_;
   conf->worldModelHistory = worldModelHistory_;
   conf->penaltySide = penaltySide_;
   conf->learning = learning_;

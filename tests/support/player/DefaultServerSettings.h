@@ -4,13 +4,14 @@
 #include "player/Configuration.h"
 
 #include <string>
+#include <vector>
 
 // The settings a test of the player's code starts from, put back when the object
 // goes. Made, it keeps the configuration fields that tests set (own id, side and
-// number, team sizes, history, modes, names, the coach formation, the number in
-// error lines) and applies the server defaults; gone, it puts those fields back and
-// applies the server defaults again. A fixture member, so that every test ends
-// as it began:
+// number, team sizes and numbers on the field, history, modes, names, the coach
+// formation, the number in error lines) and applies the server defaults; gone, it
+// puts those fields back and applies the server defaults again. A fixture member,
+// so that every test ends as it began:
 //
 //   class MyTest : public testing::Test {
 //   protected:
@@ -35,6 +36,8 @@ private:
   int numberOfOwnPlayers_;
   int numberOfOpponents_;
   int maxPlayerCount_;
+  std::vector<int> ownNumbersOnField_;
+  std::vector<int> opponentNumbersOnField_;
   int worldModelHistory_;
   int penaltySide_;
   bool learning_;
