@@ -580,15 +580,7 @@ Scenario shotFromRange() {
     return state;
   };
   s.check = [](int, char, Commands const& cycles) {
-    double const upper = serverRelative(RANGE_STRIKER, RANGE_STRIKER_BODY, {52.5, 7.0});
-    double const lower = serverRelative(RANGE_STRIKER, RANGE_STRIKER_BODY, {52.5, -7.0});
-    int const shot = firstCycleWith(cycles, 0, 3, [&](std::string const& body) {
-      std::vector<double> const numbers = commandNumbers(body);
-      return commandKind(body) == "kick" && numbers.size() == 2 && numbers[0] >= 60.0 &&
-             std::min(upper, lower) <= numbers[1] && numbers[1] <= std::max(upper, lower);
-    });
-    EXPECT_GE(shot, 0) << "no hard kick between " << lower << " and " << upper << describe(cycles, 0, 3);
-    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+    expectShotBetweenThePosts(RANGE_STRIKER, RANGE_STRIKER_BODY, cycles);
   };
   return s;
 }
