@@ -65,6 +65,36 @@ def samples(messages, per_kind):
     return chosen
 
 
+# The last valid uniform number and player type: seeds sit on the bounds, the
+# dictionaries hold the values one past them.
+LAST_UNUM = 11
+LAST_TYPE = 17
+BOUND_WORDS = {str(LAST_UNUM), str(LAST_UNUM + 1), str(LAST_TYPE), str(LAST_TYPE + 1), "0", "-1"}
+
+
+def at_bounds(messages):
+    """Copies of the messages that name players, with the highest uniform number and type."""
+    seeds = []
+    for message in messages:
+        if message.startswith("(change_player_type "):
+            seeds.append(re.sub(r"\(change_player_type \d+( \d+)?\)",
+                                lambda m: "(change_player_type %d%s)" % (LAST_UNUM, " %d" % LAST_TYPE if m.group(1) else ""),
+                                message))
+        elif re.match(r"\((see|see_global|fullstate) ", message) and '(p "' in message:
+            seen = set()
+
+            def last_of_team(m):
+                if m.group(1) in seen:
+                    return m.group(0)
+                seen.add(m.group(1))
+                return '(p "%s" %d' % (m.group(1), LAST_UNUM)
+            seeds.append(re.sub(r'\(p "(\w+)" \d+', last_of_team, message))
+    by_kind = {}
+    for seed in seeds:
+        by_kind.setdefault(seed.split(" ")[0] + str(seed.count(" ") > 2), seed)
+    return list(by_kind.values())
+
+
 def player_sessions():
     return [s + "/" + p for s in ("normal", "synch") for p in ("player-field.txt", "player-goalie.txt",
                                                               "player-opponent.txt")]
@@ -78,6 +108,7 @@ def server_message_seeds():
         # Runs of a cycle's messages, so that the world model sees them in order.
         for start in range(40, len(messages), max(1, len(messages) // 4)):
             seeds.append("\n".join(messages[start:start + 6]))
+        seeds += at_bounds(messages)
     return seeds
 
 
@@ -86,7 +117,8 @@ def server_param_seeds():
     for session in ("normal/player-field.txt", "synch/player-goalie.txt"):
         messages = from_server(session)
         seeds += [m for m in messages if m.startswith(("(server_param", "(player_param"))]
-        seeds += [m for m in messages if m.startswith("(player_type")][:18:3]
+        types = [m for m in messages if m.startswith("(player_type")]
+        seeds += types[:18:3] + types[-1:]
     return seeds
 
 
@@ -126,6 +158,7 @@ def hear_seeds():
             text += SAY_ALPHABET[state % len(SAY_ALPHABET)]
         for sender in (3, 5):
             seeds.append(bytes([sender, 7]) + text.encode())
+    seeds.append(bytes([3, LAST_UNUM]) + text.encode())
     for mode in ("kick_off_l", "goal_l_1", "penalty_onfield_l", "play_on", "drop_ball"):
         seeds.append(bytes([1, 0]) + mode.encode())
     return seeds
@@ -138,6 +171,7 @@ def coach_message_seeds():
         seeds += [m for m in samples(messages, 3) if not m.startswith("(init")]
         for start in range(30, len(messages), max(1, len(messages) // 4)):
             seeds.append("\n".join(messages[start:start + 5]))
+        seeds += at_bounds(messages)
     return seeds
 
 
@@ -213,16 +247,19 @@ def main():
                {"(sense_body ", "(see ", "(see_global ", "(hear ", "(fullstate ", "(think)", "(ok ",
                 "(error ", "(warning ", "(change_player_type ", "(clang ", "(score ", "our", "opp",
                 "online_coach_left", "online_coach_right", "referee", "self", "\"Velmora\"", "\"Opp\"",
-                "(p ", "(b)", "(g l)", "(f c)", "(l r)", "goalie", "\n"})
+                "(p ", "(b)", "(g l)", "(f c)", "(l r)", "goalie", "\n"} | BOUND_WORDS |
+               {"\"Opp\" %d" % (LAST_UNUM + 1), "(change_player_type %d %d)" % (LAST_UNUM + 1, LAST_TYPE + 1)})
     dictionary("server_param", message_words([m for m in player if m.startswith(("(server_param",
-                                                                                  "(player_"))]))
+                                                                                  "(player_"))]) |
+               BOUND_WORDS | {"(id %d)" % LAST_TYPE, "(id %d)" % (LAST_TYPE + 1)})
     dictionary("player_conf", keys(r'addParameter\(theAgentConfigMap, "(\w+)"', "player/Configuration.cpp") +
                ["true", "false", "\"", "#", "\r\n"])
     coach_keys = sorted(set(re.findall(r"X\((\w+), ", open(os.path.join(ROOT, "coach/Configuration.h")).read())))
     dictionary("coach_conf", coach_keys + [":", "\\\n", "true", "false", "#", "[", "]", "(", ")", ","])
     dictionary("coach_message", message_words(coach) | {"(see_global ", "(hear ", "(ok ", "(p \"", "(b)",
                                                         "(change_player_type ", "(team_names ",
-                                                        "goalie", "\n"})
+                                                        "goalie", "\n"} | BOUND_WORDS |
+               {"\"Opp\" %d" % (LAST_UNUM + 1), "(change_player_type %d %d)" % (LAST_UNUM + 1, LAST_TYPE + 1)})
     dictionary("meta_action", ["DASH", "DASH_MAX", "KICK_POSITION", "KICK_POSITION_ADVANCED",
                                "KICK_POSITION_ADVANCED_SCALE", "KICK_VELOCITY", "KICK_VELOCITY_SCALE",
                                "KICK_ALIGN", "KICK_ALIGN_ADVANCED", "KICK_ALIGN_SCALE", "#", "nan", "inf",
