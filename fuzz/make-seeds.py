@@ -3,14 +3,17 @@
 
 Sources: the recorded server traffic (first argument, default tests/fixtures/server
 in the repository), the shipped data files and the readers' key tables. The binary
-value-function seeds (corpus/value_function/), the debugging-link datagrams
+value-function seeds (corpus/value_function/) other than the fresh tile-coding
+layouts written here, the debugging-link datagrams
 (corpus/debug_link/, written by the player's own encoder), the
 learned-dribbling seeds and the inputs of faults found stay as they are.
 Run from anywhere: python3 fuzz/make-seeds.py [fixture-dir]
 """
 import hashlib
+import math
 import os
 import re
+import struct
 import subprocess
 import sys
 
@@ -118,7 +121,8 @@ def server_param_seeds():
         messages = from_server(session)
         seeds += [m for m in messages if m.startswith(("(server_param", "(player_param"))]
         types = [m for m in messages if m.startswith("(player_type")]
-        seeds += types[:18:3] + types[-1:]
+        # The first and the last type, and the one that doubles to one past the last.
+        seeds += types[:1] + types[(LAST_TYPE + 1) // 2:(LAST_TYPE + 1) // 2 + 1] + types[-1:]
     return seeds
 
 
@@ -214,6 +218,45 @@ def behavior_seeds():
     return seeds
 
 
+def tile_coding_file(kind, variables, n_tilings, actions):
+    """A value-function file as a fresh tile coding saves it: one group over the
+    bounded double variables (name, min, max, width); strides dense, so that the
+    last tile of the last tiling and action is the last weight."""
+    i32 = lambda v: struct.pack("<i", v)
+    f64 = lambda v: struct.pack("<d", v)
+    data = bytes([kind]) + i32(len(variables)) + i32(2)
+    for name, low, high, _ in variables:
+        data += i32(len(name)) + name.encode() + f64(low) + f64(high)
+    if actions:
+        data += i32(actions)
+    tiles, widths, tile_widths = [], [], []
+    for _, low, high, width in variables:
+        count = math.ceil((high - low) / (n_tilings * width))
+        tiles.append(count)
+        widths.append((high - low) / (count * n_tilings))
+        tile_widths.append((high - low) / count)
+    strides = [0] * len(variables)
+    product = n_tilings * max(actions, 1)
+    for i in reversed(range(len(variables))):
+        strides[i] = product
+        product *= tiles[i]
+    data += i32(1) + i32(n_tilings) + i32(len(variables)) + i32(0)
+    for i, width in enumerate(widths):
+        data += i32(i) + f64(width) + i32(1)
+    data += b"".join(map(f64, tile_widths)) + b"".join(map(i32, tiles)) + b"".join(map(i32, strides))
+    for t in range(n_tilings):
+        data += b"".join(f64(t * width) for width in widths)
+    return data + i32(product) + f64(0.0) * product
+
+
+def value_function_seeds():
+    # Two tiles per variable: a stride one larger reaches one past the weights.
+    x, y, v = ("x", -1.0, 1.0, 0.5), ("y", -1.0, 1.0, 0.5), ("v", 0.0, 2.0, 0.5)
+    layouts = ([x], [x, y], [x, y, v])
+    return ([tile_coding_file(4, variables, 2, 0) for variables in layouts] +
+            [tile_coding_file(1, variables, 2, actions) for variables, actions in zip(layouts, (3, 2, 2))])
+
+
 def dictionary(target, words):
     with open(os.path.join(FUZZ, target + ".dict"), "w") as out:
         out.write("# Keywords of the " + target.replace("_", " ") + " format.\n")
@@ -240,6 +283,7 @@ def main():
     corpus("hear", hear_seeds())
     corpus("coach_message", coach_message_seeds())
     corpus("meta_action", meta_action_seeds())
+    corpus("value_function", value_function_seeds())
     corpus("formation_xml", formation_seeds())
     corpus("behavior_xml", behavior_seeds())
 
