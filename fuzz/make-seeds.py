@@ -92,9 +92,10 @@ def at_bounds(messages):
                 seen.add(m.group(1))
                 return '(p "%s" %d' % (m.group(1), LAST_UNUM)
             seeds.append(re.sub(r'\(p "(\w+)" \d+', last_of_team, message))
+    # One of each kind; a change_player_type with a type differs from one without.
     by_kind = {}
     for seed in seeds:
-        by_kind.setdefault(seed.split(" ")[0] + str(seed.count(" ") > 2), seed)
+        by_kind.setdefault((seed.split(" ")[0], seed.count(" ") > 2), seed)
     return list(by_kind.values())
 
 
