@@ -1,19 +1,24 @@
 // Value-function files of each kind (lookup table, tile coding, neural network;
 // action and state forms) and bare State sections. The first byte picks the
 // kind, the rest is the file. A function that loaded, or failed to, is used once
-// as the learner would use it.
+// as the learner would use it. A tile-coding group that loaded must have a weight
+// for the last tile of its last tiling and copy; one past them aborts, as the
+// weights are only read through bounds checks that would hide it.
 #include "fuzz/FuzzSupport.h"
 #include "vantor/ActionLookupTable.h"
 #include "vantor/ActionNeuralNetwork.h"
 #include "vantor/ActionTileCoding.h"
+#include "vantor/ActionTilings.h"
 #include "vantor/State.h"
 #include "vantor/StateLookupTable.h"
 #include "vantor/StateNeuralNetwork.h"
 #include "vantor/StateTileCoding.h"
+#include "vantor/Tilings.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -43,9 +48,33 @@ void use(StateValueFunction& function) {
   function.updateWeights(0.1, 1.0);
 }
 
+void checkLastTile(Tilings const& group, std::int64_t copies) {
+  if (group.nWeights <= 0 || group.nTilings < 1) return;
+  std::int64_t last = static_cast<std::int64_t>(group.nTilings) * copies - 1;
+  for (int i = 0; i < group.nVars; ++i) last += static_cast<std::int64_t>(group.nTiles[i] - 1) * group.strides[i];
+  if (last >= group.nWeights) {
+    std::fprintf(stderr, "tile-coding group loaded with its last tile at weight %lld of %d\n",
+                 static_cast<long long>(last), group.nWeights);
+    std::abort();
+  }
+}
+
+void checkLastTiles(ActionTileCoding const& function) {
+  for (Tilings const* group : function.tilings)
+    checkLastTile(*group, static_cast<ActionTilings const*>(group)->nActions);
+}
+
+void checkLastTiles(StateTileCoding const& function) {
+  for (Tilings const* group : function.tilings) checkLastTile(*group, 1);
+}
+
+template <typename Function>
+void checkLastTiles(Function const&) {}
+
 template <typename Function>
 void loadAndUse() {
   Function function(file->path());
+  checkLastTiles(function);
   use(function);
 }
 

@@ -3,14 +3,17 @@
 
 Sources: the recorded server traffic (first argument, default tests/fixtures/server
 in the repository), the shipped data files and the readers' key tables. The binary
-value-function seeds (corpus/value_function/), the debugging-link datagrams
+value-function seeds (corpus/value_function/) other than the fresh tile-coding
+layouts written here, the debugging-link datagrams
 (corpus/debug_link/, written by the player's own encoder), the
 learned-dribbling seeds and the inputs of faults found stay as they are.
 Run from anywhere: python3 fuzz/make-seeds.py [fixture-dir]
 """
 import hashlib
+import math
 import os
 import re
+import struct
 import subprocess
 import sys
 
@@ -65,6 +68,37 @@ def samples(messages, per_kind):
     return chosen
 
 
+# The last valid uniform number and player type: seeds sit on the bounds, the
+# dictionaries hold the values one past them.
+LAST_UNUM = 11
+LAST_TYPE = 17
+BOUND_WORDS = {str(LAST_UNUM), str(LAST_UNUM + 1), str(LAST_TYPE), str(LAST_TYPE + 1), "0", "-1"}
+
+
+def at_bounds(messages):
+    """Copies of the messages that name players, with the highest uniform number and type."""
+    seeds = []
+    for message in messages:
+        if message.startswith("(change_player_type "):
+            seeds.append(re.sub(r"\(change_player_type \d+( \d+)?\)",
+                                lambda m: "(change_player_type %d%s)" % (LAST_UNUM, " %d" % LAST_TYPE if m.group(1) else ""),
+                                message))
+        elif re.match(r"\((see|see_global|fullstate) ", message) and '(p "' in message:
+            seen = set()
+
+            def last_of_team(m):
+                if m.group(1) in seen:
+                    return m.group(0)
+                seen.add(m.group(1))
+                return '(p "%s" %d' % (m.group(1), LAST_UNUM)
+            seeds.append(re.sub(r'\(p "(\w+)" \d+', last_of_team, message))
+    # One of each kind; a change_player_type with a type differs from one without.
+    by_kind = {}
+    for seed in seeds:
+        by_kind.setdefault((seed.split(" ")[0], seed.count(" ") > 2), seed)
+    return list(by_kind.values())
+
+
 def player_sessions():
     return [s + "/" + p for s in ("normal", "synch") for p in ("player-field.txt", "player-goalie.txt",
                                                               "player-opponent.txt")]
@@ -78,6 +112,7 @@ def server_message_seeds():
         # Runs of a cycle's messages, so that the world model sees them in order.
         for start in range(40, len(messages), max(1, len(messages) // 4)):
             seeds.append("\n".join(messages[start:start + 6]))
+        seeds += at_bounds(messages)
     return seeds
 
 
@@ -86,7 +121,9 @@ def server_param_seeds():
     for session in ("normal/player-field.txt", "synch/player-goalie.txt"):
         messages = from_server(session)
         seeds += [m for m in messages if m.startswith(("(server_param", "(player_param"))]
-        seeds += [m for m in messages if m.startswith("(player_type")][:18:3]
+        types = [m for m in messages if m.startswith("(player_type")]
+        # The first and the last type, and the one that doubles to one past the last.
+        seeds += types[:1] + types[(LAST_TYPE + 1) // 2:(LAST_TYPE + 1) // 2 + 1] + types[-1:]
     return seeds
 
 
@@ -126,6 +163,7 @@ def hear_seeds():
             text += SAY_ALPHABET[state % len(SAY_ALPHABET)]
         for sender in (3, 5):
             seeds.append(bytes([sender, 7]) + text.encode())
+    seeds.append(bytes([3, LAST_UNUM]) + text.encode())
     for mode in ("kick_off_l", "goal_l_1", "penalty_onfield_l", "play_on", "drop_ball"):
         seeds.append(bytes([1, 0]) + mode.encode())
     return seeds
@@ -138,6 +176,7 @@ def coach_message_seeds():
         seeds += [m for m in samples(messages, 3) if not m.startswith("(init")]
         for start in range(30, len(messages), max(1, len(messages) // 4)):
             seeds.append("\n".join(messages[start:start + 5]))
+        seeds += at_bounds(messages)
     return seeds
 
 
@@ -180,6 +219,45 @@ def behavior_seeds():
     return seeds
 
 
+def tile_coding_file(kind, variables, n_tilings, actions):
+    """A value-function file as a fresh tile coding saves it: one group over the
+    bounded double variables (name, min, max, width); strides dense, so that the
+    last tile of the last tiling and action is the last weight."""
+    i32 = lambda v: struct.pack("<i", v)
+    f64 = lambda v: struct.pack("<d", v)
+    data = bytes([kind]) + i32(len(variables)) + i32(2)
+    for name, low, high, _ in variables:
+        data += i32(len(name)) + name.encode() + f64(low) + f64(high)
+    if actions:
+        data += i32(actions)
+    tiles, widths, tile_widths = [], [], []
+    for _, low, high, width in variables:
+        count = math.ceil((high - low) / (n_tilings * width))
+        tiles.append(count)
+        widths.append((high - low) / (count * n_tilings))
+        tile_widths.append((high - low) / count)
+    strides = [0] * len(variables)
+    product = n_tilings * max(actions, 1)
+    for i in reversed(range(len(variables))):
+        strides[i] = product
+        product *= tiles[i]
+    data += i32(1) + i32(n_tilings) + i32(len(variables)) + i32(0)
+    for i, width in enumerate(widths):
+        data += i32(i) + f64(width) + i32(1)
+    data += b"".join(map(f64, tile_widths)) + b"".join(map(i32, tiles)) + b"".join(map(i32, strides))
+    for t in range(n_tilings):
+        data += b"".join(f64(t * width) for width in widths)
+    return data + i32(product) + f64(0.0) * product
+
+
+def value_function_seeds():
+    # Two tiles per variable: a stride one larger reaches one past the weights.
+    x, y, v = ("x", -1.0, 1.0, 0.5), ("y", -1.0, 1.0, 0.5), ("v", 0.0, 2.0, 0.5)
+    layouts = ([x], [x, y], [x, y, v])
+    return ([tile_coding_file(4, variables, 2, 0) for variables in layouts] +
+            [tile_coding_file(1, variables, 2, actions) for variables, actions in zip(layouts, (3, 2, 2))])
+
+
 def dictionary(target, words):
     with open(os.path.join(FUZZ, target + ".dict"), "w") as out:
         out.write("# Keywords of the " + target.replace("_", " ") + " format.\n")
@@ -206,6 +284,7 @@ def main():
     corpus("hear", hear_seeds())
     corpus("coach_message", coach_message_seeds())
     corpus("meta_action", meta_action_seeds())
+    corpus("value_function", value_function_seeds())
     corpus("formation_xml", formation_seeds())
     corpus("behavior_xml", behavior_seeds())
 
@@ -213,16 +292,19 @@ def main():
                {"(sense_body ", "(see ", "(see_global ", "(hear ", "(fullstate ", "(think)", "(ok ",
                 "(error ", "(warning ", "(change_player_type ", "(clang ", "(score ", "our", "opp",
                 "online_coach_left", "online_coach_right", "referee", "self", "\"Velmora\"", "\"Opp\"",
-                "(p ", "(b)", "(g l)", "(f c)", "(l r)", "goalie", "\n"})
+                "(p ", "(b)", "(g l)", "(f c)", "(l r)", "goalie", "\n"} | BOUND_WORDS |
+               {"\"Opp\" %d" % (LAST_UNUM + 1), "(change_player_type %d %d)" % (LAST_UNUM + 1, LAST_TYPE + 1)})
     dictionary("server_param", message_words([m for m in player if m.startswith(("(server_param",
-                                                                                  "(player_"))]))
+                                                                                  "(player_"))]) |
+               BOUND_WORDS | {"(id %d)" % LAST_TYPE, "(id %d)" % (LAST_TYPE + 1)})
     dictionary("player_conf", keys(r'addParameter\(theAgentConfigMap, "(\w+)"', "player/Configuration.cpp") +
                ["true", "false", "\"", "#", "\r\n"])
     coach_keys = sorted(set(re.findall(r"X\((\w+), ", open(os.path.join(ROOT, "coach/Configuration.h")).read())))
     dictionary("coach_conf", coach_keys + [":", "\\\n", "true", "false", "#", "[", "]", "(", ")", ","])
     dictionary("coach_message", message_words(coach) | {"(see_global ", "(hear ", "(ok ", "(p \"", "(b)",
                                                         "(change_player_type ", "(team_names ",
-                                                        "goalie", "\n"})
+                                                        "goalie", "\n"} | BOUND_WORDS |
+               {"\"Opp\" %d" % (LAST_UNUM + 1), "(change_player_type %d %d)" % (LAST_UNUM + 1, LAST_TYPE + 1)})
     dictionary("meta_action", ["DASH", "DASH_MAX", "KICK_POSITION", "KICK_POSITION_ADVANCED",
                                "KICK_POSITION_ADVANCED_SCALE", "KICK_VELOCITY", "KICK_VELOCITY_SCALE",
                                "KICK_ALIGN", "KICK_ALIGN_ADVANCED", "KICK_ALIGN_SCALE", "#", "nan", "inf",

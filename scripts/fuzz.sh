@@ -16,7 +16,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${KIV_FUZZ_BUILD_DIR:-$root/build-fuzz}
 jobs=${KIV_JOBS:-$(nproc)}
-case $seconds in ''|*[!0-9]*) echo "usage: $0 [seconds]" >&2; exit 2 ;; esac
+usage() { echo "usage: $0 [seconds]  (a whole number above 0)" >&2; exit 2; }
+case $seconds in ''|*[!0-9]*) usage ;; esac
+# 0 would mean no time limit to libFuzzer: a run must end.
+[ $((10#$seconds)) -gt 0 ] || usage
 
 . "$root/scripts/lib/packages.sh"
 install_missing_packages clang libclang-rt-14-dev libxerces-c-dev libboost-program-options-dev cmake
