@@ -3,8 +3,11 @@
 // kind, the rest is the file. A function that loaded, or failed to, is used once
 // as the learner would use it. A tile-coding group that loaded must have a weight
 // for the last tile of its last tiling and copy; one past them aborts, as the
-// weights are only read through bounds checks that would hide it.
+// weights are only read through bounds checks that would hide it. Half of the
+// mutations move one of the file's small integers (counts, tile counts, strides)
+// by one, so that the readers' bounds are tried one past either side.
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/SmallIntegerNudge.h"
 #include "vantor/ActionLookupTable.h"
 #include "vantor/ActionNeuralNetwork.h"
 #include "vantor/ActionTileCoding.h"
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -93,6 +97,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   file = new MemoryFile();
   return 0;
 }
+
+#ifdef KIV_LIBFUZZER
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  std::minstd_rand random(seed);
+  // Byte 0 picks the kind of file; the file starts after it.
+  if (random() % 2 == 0 && nudgeSmallInteger(data, size, 1, static_cast<unsigned>(random()))) return size;
+  return LLVMFuzzerMutate(data, size, maxSize);
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
   if (size < 1) return 0;
