@@ -311,7 +311,7 @@ protected:
     writeSettings(dir, server);
     coach = std::make_unique<ProcessRunner>(KIV_COACH_PATH, arguments(), ProcessOptions(dir.path()));
     ASSERT_TRUE(coach->started()) << coach->result().startError;
-    ASSERT_TRUE(server.run({Step(TextMatch::exact(INIT_TEXT), "(init l ok)", Channel::Reply)}));
+    ASSERT_TRUE(server.run({Step(TextMatch::exact(INIT_TEXT), "(init l ok)", Channel::Reply, COACH_START_WAIT)}));
   }
 
   ProcessResult const& finish() {
@@ -428,7 +428,7 @@ TEST(CoachProgram, NoHistoryEndsBeforeTheEye) {
   TempDir dir;
   writeSettings(dir, server, "worldModelHistory 0\n");
   ProcessRunner coach(KIV_COACH_PATH, arguments(), {dir.path()});
-  ASSERT_TRUE(server.run({Step(TextMatch::exact(INIT_TEXT), "(init r ok)", Channel::Reply)}));
+  ASSERT_TRUE(server.run({Step(TextMatch::exact(INIT_TEXT), "(init r ok)", Channel::Reply, COACH_START_WAIT)}));
   server.send(recordedMessages("normal/coach.txt", "(server_param")[0], Channel::Reply);
   ProcessResult const& result = coach.wait(PROCESS_DEADLINE);
   ASSERT_TRUE(result.exited) << result.describe();
@@ -458,7 +458,7 @@ TEST(CoachProgram, FormationModeAsksForTheTeamNamesThenNamesTheFormation) {
   TempDir dir;
   writeSettings(dir, server);
   ProcessRunner coach(KIV_COACH_PATH, arguments({"-sf", "-formation", "default.xml"}), {dir.path()});
-  ASSERT_TRUE(server.run({Step(TextMatch::exact(INIT_TEXT), "(init l ok)", Channel::Reply)}));
+  ASSERT_TRUE(server.run({Step(TextMatch::exact(INIT_TEXT), "(init l ok)", Channel::Reply, COACH_START_WAIT)}));
   server.send(recordedMessages("normal/coach.txt", "(server_param")[0], Channel::Reply);
   for (int time = 0; time < 3; ++time) {
     server.send(ownTeamView(time, 11), Channel::Reply);

@@ -50,7 +50,7 @@ protected:
     writeCoachSettings(dir, server.port());
     coach = std::make_unique<ProcessRunner>(KIV_COACH_PATH, std::vector<std::string>{"-host", "127.0.0.1"},
                                             ProcessOptions(dir.path()));
-    ASSERT_TRUE(server.run({Step(TextMatch::exact(COACH_INIT_TEXT), "(init l ok)", Channel::Reply)}));
+    ASSERT_TRUE(server.run({Step(TextMatch::exact(COACH_INIT_TEXT), "(init l ok)", Channel::Reply, COACH_START_WAIT)}));
     std::vector<std::string> parameters = recordedMessages("synch/coach.txt", "(server_param");
     ASSERT_EQ(parameters.size(), 1u);
     ASSERT_NE(parameters[0].find("(synch_mode 1)"), std::string::npos);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ios>
 #include <list>
 #include <string>
@@ -33,6 +34,9 @@ void resetCoachGlobals();
 
 // The coach's init command with the default team name and no coach name.
 extern std::string const COACH_INIT_TEXT;
+// How long a coach process just started may take to send its init: generous,
+// as a loaded machine can take seconds to start a sanitized program.
+std::chrono::milliseconds const COACH_START_WAIT(20000);
 // A coach.conf in the folder that points the coach at the server's port, with
 // a short time-out and the given further lines.
 void writeCoachSettings(TempDir const& dir, int port, std::string const& more = "");

@@ -144,7 +144,8 @@ protected:
     writeCoachSettings(dir, server->port());
     coach = std::make_unique<ProcessRunner>(KIV_COACH_PATH, std::vector<std::string>{"-host", "127.0.0.1"},
                                             ProcessOptions(dir.path()));
-    ASSERT_TRUE(server->run({FakeServer::Step(TextMatch::exact(COACH_INIT_TEXT), "(init l ok)", Channel::Reply)}));
+    ASSERT_TRUE(server->run({FakeServer::Step(TextMatch::exact(COACH_INIT_TEXT), "(init l ok)", Channel::Reply,
+                                              COACH_START_WAIT)}));
   }
 
   static FakeServer::ReplayOptions synchronousReplay() {
