@@ -455,17 +455,22 @@ Scenario passWhenTheShotIsBlocked() {
   return s;
 }
 
-// Within the first three cycles a hard kick from `shooter` (body turned to
-// `body`) toward a point between the opponents' posts; no move, catch or tackle.
-void expectShotBetweenThePosts(Point shooter, double body, Commands const& cycles) {
+// The first of the first three cycles with a hard kick from `shooter` (body
+// turned to `body`) toward a point between the opponents' posts; -1 if none.
+int firstShotBetweenThePosts(Point shooter, double body, Commands const& cycles) {
   double const upper = serverRelative(shooter, body, {52.5, 7.0});
   double const lower = serverRelative(shooter, body, {52.5, -7.0});
-  int const shot = firstCycleWith(cycles, 0, 3, [&](std::string const& command) {
+  return firstCycleWith(cycles, 0, 3, [&](std::string const& command) {
     std::vector<double> const numbers = commandNumbers(command);
     return commandKind(command) == "kick" && numbers.size() == 2 && numbers[0] >= 60.0 &&
            std::min(upper, lower) <= numbers[1] && numbers[1] <= std::max(upper, lower);
   });
-  EXPECT_GE(shot, 0) << "no hard kick between " << lower << " and " << upper << describe(cycles, 0, 3);
+}
+
+// Within the first three cycles a shot between the posts; no move, catch or tackle.
+void expectShotBetweenThePosts(Point shooter, double body, Commands const& cycles) {
+  EXPECT_GE(firstShotBetweenThePosts(shooter, body, cycles), 0) << "no hard kick between the posts"
+                                                                << describe(cycles, 0, 3);
   expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
 }
 
@@ -581,6 +586,35 @@ Scenario shotFromRange() {
   };
   s.check = [](int, char, Commands const& cycles) {
     expectShotBetweenThePosts(RANGE_STRIKER, RANGE_STRIKER_BODY, cycles);
+  };
+  return s;
+}
+
+// Forward 11 with the ball beside the goal, near the goal line (28 m from the
+// goal's centre, so within shooting range), the goalie in its goal; a team mate
+// stands in the area: from that angle it does not shoot.
+Point const WIDE_HOLDER{47.0, -27.0};
+double const WIDE_HOLDER_BODY = 90.0;
+Point const BALL_AT_WIDE_HOLDER = WIDE_HOLDER + polar(0.6, WIDE_HOLDER_BODY);
+
+Scenario noShotFromBesideTheGoal() {
+  Scenario s;
+  s.name = "BallHolderBesideTheGoalDoesNotShoot";
+  s.numbers = {11};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_WIDE_HOLDER;
+    state.players = {{true, 11, WIDE_HOLDER, WIDE_HOLDER_BODY},
+                     {true, 10, {40.0, -3.0}, 0.0},
+                     {false, 4, {44.0, -12.0}, 180.0},
+                     {false, 1, {51.0, -2.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    EXPECT_LT(firstShotBetweenThePosts(WIDE_HOLDER, WIDE_HOLDER_BODY, cycles), 0)
+        << "a hard kick between the posts" << describe(cycles, 0, 3);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
   };
   return s;
 }
@@ -1059,7 +1093,8 @@ std::vector<Scenario> const& scenarios() {
                                          // the own goal under attack
                                          goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
                                          cutBackFromTheGoalLine(),
-                                         shotFromTheEdgeOfTheArea(), shotFromRange(), forwardPassFromMidfield(),
+                                         shotFromTheEdgeOfTheArea(), shotFromRange(), noShotFromBesideTheGoal(),
+                                         forwardPassFromMidfield(),
                                          mateMovesAheadOfTheBall(),
                                          // set plays of both sides, penalties
                                          ownKickIn(), ownCorner(), ownFreeKick(), ownIndirectFreeKick(), ownGoalKick(),
