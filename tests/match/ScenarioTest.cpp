@@ -135,6 +135,50 @@ Scenario kickOffPositions() {
   return s;
 }
 
+Point defensivePosition(int number, Point ball) {
+  Vector const p = shippedFormation().getStrategicPosition(static_cast<PLAYER_ID>(number + 11), Vector(ball.x, ball.y),
+                                                           0.0, false, Formation::DEFENSIVE_SP);
+  return {p.x, p.y};
+}
+
+// The opponents hold the ball deep in their half, forward 10 (not started) is
+// the nearest team mate. Defender 2 stands 10 m beside its strategic position,
+// far from the ball: it walks there (dash power at most 50) to keep its stamina
+// capacity. Defender 3 stands 12 m ahead of its position: it runs back at full power.
+Point const FAR_BALL{45.0, 0.0};
+
+Scenario positionWalkOrRun() {
+  Scenario s;
+  s.name = "FarFromTheBallDefenderWalksUnlessItRunsBack";
+  s.numbers = {2, 3};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = FAR_BALL;
+    state.players = {{true, 2, defensivePosition(2, FAR_BALL) + Point{0.0, 10.0}, -90.0},
+                     {true, 3, defensivePosition(3, FAR_BALL) + Point{12.0, 0.0}, 180.0},
+                     {true, 10, FAR_BALL + Point{-3.0, 3.0}, 0.0},
+                     {false, 9, FAR_BALL + Point{0.5, 0.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int number, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
+    int dashes = 0;
+    for (std::size_t c = 0; c < cycles.size(); ++c) {
+      std::string const body = bodyCommand(cycles[c]);
+      if (commandKind(body) != "dash") continue;
+      ++dashes;
+      std::vector<double> const power = commandNumbers(body);
+      ASSERT_FALSE(power.empty()) << body;
+      if (number == 2) EXPECT_LE(std::fabs(power[0]), 50.0) << describe(cycles, c, 1);
+      if (number == 3) EXPECT_GT(std::fabs(power[0]), 90.0) << describe(cycles, c, 1);
+    }
+    EXPECT_GT(dashes, CYCLES / 2) << describe(cycles, 0, 3);
+  };
+  return s;
+}
+
 // Forward 10 with the ball at its feet, facing up the field a little to the
 // right, an opponent 1.5 m from the ball: it shoots at the goal centre.
 Point const SHOOTER{30.0, 10.0};
@@ -1054,7 +1098,7 @@ std::vector<Scenario> const& scenarios() {
                                          ownKickOff(),         interceptThenShoot(), chaseTheBall(),
                                          leaveTheBallToTheMate(), noKickOutOfReach(),
                                          goalieCatchesAndClears(), noCatchOutsideTheArea(),
-                                         defenceInOpenPlay(), passWhenTheShotIsBlocked(),
+                                         defenceInOpenPlay(), positionWalkOrRun(), passWhenTheShotIsBlocked(),
                                          shotAtTheOpenGoal(),   clearanceUnderPressure(),
                                          // the own goal under attack
                                          goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
