@@ -135,6 +135,93 @@ Scenario kickOffPositions() {
   return s;
 }
 
+Point defensivePosition(int number, Point ball) {
+  Vector const p = shippedFormation().getStrategicPosition(static_cast<PLAYER_ID>(number + 11), Vector(ball.x, ball.y),
+                                                           0.0, false, Formation::DEFENSIVE_SP);
+  return {p.x, p.y};
+}
+
+// The opponents hold the ball deep in their half, forward 10 (not started) is
+// the nearest team mate. Defender 2 stands 10 m beside its strategic position,
+// far from the ball: it walks there (dash power at most 50) to keep its stamina
+// capacity. Defender 3 stands 12 m ahead of its position: it runs back at full power.
+Point const FAR_BALL{45.0, 0.0};
+
+Scenario positionWalkOrRun() {
+  Scenario s;
+  s.name = "FarFromTheBallDefenderWalksUnlessItRunsBack";
+  s.numbers = {2, 3};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = FAR_BALL;
+    state.players = {{true, 2, defensivePosition(2, FAR_BALL) + Point{0.0, 10.0}, -90.0},
+                     {true, 3, defensivePosition(3, FAR_BALL) + Point{12.0, 0.0}, 180.0},
+                     {true, 10, FAR_BALL + Point{-3.0, 3.0}, 0.0},
+                     {false, 9, FAR_BALL + Point{0.5, 0.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int number, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
+    int dashes = 0;
+    for (std::size_t c = 0; c < cycles.size(); ++c) {
+      std::string const body = bodyCommand(cycles[c]);
+      if (commandKind(body) != "dash") continue;
+      ++dashes;
+      std::vector<double> const power = commandNumbers(body);
+      ASSERT_FALSE(power.empty()) << body;
+      if (number == 2) {
+        EXPECT_LE(std::fabs(power[0]), 50.0) << describe(cycles, c, 1);
+      } else {
+        EXPECT_GT(std::fabs(power[0]), 90.0) << describe(cycles, c, 1);
+      }
+    }
+    EXPECT_GT(dashes, CYCLES / 2) << describe(cycles, 0, 3);
+  };
+  return s;
+}
+
+// The opponents hold the ball at the far touch line of the halfway area; left
+// defender 2 marks the forward waiting on the other side, 45 m from the ball:
+// it follows its man at power 60 at most, keeping its stamina capacity. It
+// faces its marking point, 2 m from the forward toward the ball.
+Point const WIDE_BALL{-5.0, -25.0};
+Point const FAR_MARKER{-40.0, 12.0};
+Point const MARKED{-34.0, 19.0};
+
+Scenario markFarFromTheBall() {
+  Scenario s;
+  s.name = "FarFromTheBallDefenderMarksAtReducedPower";
+  s.numbers = {2};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = WIDE_BALL;
+    Point const markPoint = MARKED + polar(2.0, direction(WIDE_BALL - MARKED));
+    state.players = {{true, 2, FAR_MARKER, direction(markPoint - FAR_MARKER)},
+                     {true, 8, WIDE_BALL + Point{-3.0, 3.0}, 0.0},
+                     {false, 9, WIDE_BALL + Point{0.5, 0.0}, 180.0},
+                     {false, 10, MARKED, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
+    int dashes = 0;
+    for (std::size_t c = 0; c < cycles.size(); ++c) {
+      std::string const body = bodyCommand(cycles[c]);
+      if (commandKind(body) != "dash") continue;
+      ++dashes;
+      std::vector<double> const power = commandNumbers(body);
+      ASSERT_FALSE(power.empty()) << body;
+      EXPECT_LE(std::fabs(power[0]), 60.0) << describe(cycles, c, 1);
+    }
+    EXPECT_GT(dashes, CYCLES / 2) << describe(cycles, 0, 3);
+  };
+  return s;
+}
+
 // Forward 10 with the ball at its feet, facing up the field a little to the
 // right, an opponent 1.5 m from the ball: it shoots at the goal centre.
 Point const SHOOTER{30.0, 10.0};
@@ -1088,7 +1175,8 @@ std::vector<Scenario> const& scenarios() {
                                          ownKickOff(),         interceptThenShoot(), chaseTheBall(),
                                          leaveTheBallToTheMate(), noKickOutOfReach(),
                                          goalieCatchesAndClears(), noCatchOutsideTheArea(),
-                                         defenceInOpenPlay(), passWhenTheShotIsBlocked(),
+                                         defenceInOpenPlay(), positionWalkOrRun(), markFarFromTheBall(),
+                                         passWhenTheShotIsBlocked(),
                                          shotAtTheOpenGoal(),   clearanceUnderPressure(),
                                          // the own goal under attack
                                          goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
