@@ -249,6 +249,16 @@ set_up_match() {
   # A player that has just asked for synch_see misses its first think.
   await 20 team_in_synch "$match/ours" || true
   case $opponent in baseline | self) await 20 team_in_synch "$match/opp" || true ;; esac
+  # The online coach chooses the player types before kick-off (a search of up to
+  # seven seconds from its start); the server refuses them once the ball is in play.
+  await_text "$match/ours/coach.out" "Change Player 10 to Type" 30 ||
+    echo "match $number: our coach has not chosen the player types" >&2
+  case $opponent in
+    baseline | self)
+      await_text "$match/opp/coach.out" "Change Player 10 to Type" 30 ||
+        echo "match $number: the opponents' coach has not chosen the player types" >&2
+      ;;
+  esac
 }
 
 play_match() {
