@@ -106,6 +106,22 @@ void expectNoBodyCommand(Commands const& cycles, std::vector<std::string> const&
   }
 }
 
+// More than half of the cycles dash, each with a power above `above` and at
+// most `atMost` (either direction).
+void expectMostlyDashesWithPower(Commands const& cycles, double above, double atMost) {
+  int dashes = 0;
+  for (std::size_t c = 0; c < cycles.size(); ++c) {
+    std::string const body = bodyCommand(cycles[c]);
+    if (commandKind(body) != "dash") continue;
+    ++dashes;
+    std::vector<double> const power = commandNumbers(body);
+    ASSERT_FALSE(power.empty()) << body;
+    EXPECT_GT(std::fabs(power[0]), above) << describe(cycles, c, 1);
+    EXPECT_LE(std::fabs(power[0]), atMost) << describe(cycles, c, 1);
+  }
+  EXPECT_GT(dashes, CYCLES / 2) << describe(cycles, 0, 3);
+}
+
 // Before kick-off: every player of the team moves to its kick-off position.
 Scenario kickOffPositions() {
   Scenario s;
@@ -164,20 +180,11 @@ Scenario positionWalkOrRun() {
   };
   s.check = [](int number, char, Commands const& cycles) {
     expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
-    int dashes = 0;
-    for (std::size_t c = 0; c < cycles.size(); ++c) {
-      std::string const body = bodyCommand(cycles[c]);
-      if (commandKind(body) != "dash") continue;
-      ++dashes;
-      std::vector<double> const power = commandNumbers(body);
-      ASSERT_FALSE(power.empty()) << body;
-      if (number == 2) {
-        EXPECT_LE(std::fabs(power[0]), 50.0) << describe(cycles, c, 1);
-      } else {
-        EXPECT_GT(std::fabs(power[0]), 90.0) << describe(cycles, c, 1);
-      }
+    if (number == 2) {
+      expectMostlyDashesWithPower(cycles, 0.0, 50.0);
+    } else {
+      expectMostlyDashesWithPower(cycles, 90.0, 100.0);
     }
-    EXPECT_GT(dashes, CYCLES / 2) << describe(cycles, 0, 3);
   };
   return s;
 }
@@ -208,16 +215,7 @@ Scenario markFarFromTheBall() {
   };
   s.check = [](int, char, Commands const& cycles) {
     expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, CYCLES - 1);
-    int dashes = 0;
-    for (std::size_t c = 0; c < cycles.size(); ++c) {
-      std::string const body = bodyCommand(cycles[c]);
-      if (commandKind(body) != "dash") continue;
-      ++dashes;
-      std::vector<double> const power = commandNumbers(body);
-      ASSERT_FALSE(power.empty()) << body;
-      EXPECT_LE(std::fabs(power[0]), 60.0) << describe(cycles, c, 1);
-    }
-    EXPECT_GT(dashes, CYCLES / 2) << describe(cycles, 0, 3);
+    expectMostlyDashesWithPower(cycles, 0.0, 60.0);
   };
   return s;
 }
