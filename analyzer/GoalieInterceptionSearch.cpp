@@ -28,11 +28,16 @@ GoalieInterceptionSearch::GoalieInterceptionSearch(Situation const& s, int oppon
       type(PlayerTypes::instance()->typeOfPlayer(myId())) {
   Configuration const* conf = Configuration::instance();
   PlayerTypes const* types = PlayerTypes::instance();
-  double const halfWidth = conf->catchable_area_w / 2.0;
-  catchMargin = std::sqrt(conf->catchable_area_l * conf->catchable_area_l + halfWidth * halfWidth) - 0.1;
+  catchMargin = catchReach();
   staminaLimit = conf->recover_dec_thr * conf->stamina_max + 1.0;
   approachSpeed = conf->ball_speed_max + types->params[PlayerTypes::PLAYER_SPEED_MAX][type];
   standOff = conf->ball_size + types->params[PlayerTypes::PLAYER_SIZE][type] + 0.1;
+}
+
+double GoalieInterceptionSearch::catchReach() {
+  Configuration const* conf = Configuration::instance();
+  double const halfWidth = conf->catchable_area_w / 2.0;
+  return std::sqrt(conf->catchable_area_l * conf->catchable_area_l + halfWidth * halfWidth) - 0.1;
 }
 
 int GoalieInterceptionSearch::normalPlan(Vector const& target) const {
