@@ -183,7 +183,8 @@ void GoalieInterceptionSearch::choose(int k, int j, bool backward, InterceptResu
   result.interceptCase = InterceptResult::AT_BALL;
 }
 
-// Normal run, backward run, then a normal run without stamina reserve.
+// Normal run, backward run, then a normal run without stamina reserve; when
+// none is in time, the normal or backward run that comes closer meanwhile.
 void GoalieInterceptionSearch::tryThreeRuns(Vector const& target, int k, bool backward, int interceptCase,
                                             InterceptResult& result) const {
   result.point = target;
@@ -209,7 +210,10 @@ void GoalieInterceptionSearch::tryThreeRuns(Vector const& target, int k, bool ba
     result.backward = false;
     return;
   }
+  // Too late either way: the run that comes closer before the ball gets there.
   result.possible = false;
   result.steps = normal;
-  result.backward = false;
+  unsigned int const time = static_cast<unsigned int>(std::max(k, 0));
+  result.backward = scene.distanceAfter(target, catchMargin, staminaLimit, Skill::BACKWARD, time) <
+                    scene.distanceAfter(target, catchMargin, staminaLimit, Skill::NORMAL, time);
 }
