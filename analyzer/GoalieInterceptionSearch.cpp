@@ -28,11 +28,16 @@ GoalieInterceptionSearch::GoalieInterceptionSearch(Situation const& s, int oppon
       type(PlayerTypes::instance()->typeOfPlayer(myId())) {
   Configuration const* conf = Configuration::instance();
   PlayerTypes const* types = PlayerTypes::instance();
-  double const halfWidth = conf->catchable_area_w / 2.0;
-  catchMargin = std::sqrt(conf->catchable_area_l * conf->catchable_area_l + halfWidth * halfWidth) - 0.1;
+  catchMargin = catchReach();
   staminaLimit = conf->recover_dec_thr * conf->stamina_max + 1.0;
   approachSpeed = conf->ball_speed_max + types->params[PlayerTypes::PLAYER_SPEED_MAX][type];
   standOff = conf->ball_size + types->params[PlayerTypes::PLAYER_SIZE][type] + 0.1;
+}
+
+double GoalieInterceptionSearch::catchReach() {
+  Configuration const* conf = Configuration::instance();
+  double const halfWidth = conf->catchable_area_w / 2.0;
+  return std::sqrt(conf->catchable_area_l * conf->catchable_area_l + halfWidth * halfWidth) - 0.1;
 }
 
 int GoalieInterceptionSearch::normalPlan(Vector const& target) const {
@@ -178,7 +183,8 @@ void GoalieInterceptionSearch::choose(int k, int j, bool backward, InterceptResu
   result.interceptCase = InterceptResult::AT_BALL;
 }
 
-// Normal run, backward run, then a normal run without stamina reserve.
+// Normal run, backward run, then a normal run without stamina reserve; when
+// none is in time, the normal or backward run that comes closer meanwhile.
 void GoalieInterceptionSearch::tryThreeRuns(Vector const& target, int k, bool backward, int interceptCase,
                                             InterceptResult& result) const {
   result.point = target;
@@ -204,7 +210,10 @@ void GoalieInterceptionSearch::tryThreeRuns(Vector const& target, int k, bool ba
     result.backward = false;
     return;
   }
+  // Too late either way: the run that comes closer before the ball gets there.
   result.possible = false;
   result.steps = normal;
-  result.backward = false;
+  unsigned int const time = static_cast<unsigned int>(std::max(k, 0));
+  result.backward = scene.distanceAfter(target, catchMargin, staminaLimit, Skill::BACKWARD, time) <
+                    scene.distanceAfter(target, catchMargin, staminaLimit, Skill::NORMAL, time);
 }

@@ -17,6 +17,10 @@ public:
   // Never declares the interception impossible.
   InterceptResult run();
 
+  // Distance within which the goalie counts a ball as caught: the far corner of
+  // the catchable area less 0.1 m.
+  static double catchReach();
+
   // Plan length with the goalie's catch margin: Pn, Pb, Pf and P0 (no stamina reserve).
   int normalPlan(Vector const& target) const;
   int backwardPlan(Vector const& target) const;

@@ -23,6 +23,10 @@ public:
   // at most 50 commands, no rectangle.
   int planLength(Vector const& target, double margin, double staminaLimit, Skill::GOTO_BEHAVIOR behavior) const;
 
+  // The player's distance to the target after at most `steps` commands of that plan.
+  double distanceAfter(Vector const& target, double margin, double staminaLimit, Skill::GOTO_BEHAVIOR behavior,
+                       unsigned int steps) const;
+
   Player const& player() const { return scene.players.front(); }
 
   static constexpr unsigned int MAX_PLAN = 50;

@@ -1,6 +1,7 @@
 #include "plugins/actlets/GoToOption.h"
 
 #include "analyzer/AnalyzerPool.h"
+#include "analyzer/GoalieInterceptionSearch.h"
 #include "behavior/BasicOptionFactory.h"
 #include "player/Configuration.h"
 #include "plugins/actlets/ActletAngle.h"
@@ -124,6 +125,8 @@ double GoToOption::cycleMaxPower(Situation const& situation) const {
 double GoToOption::cycleTargetMargin() const {
   if (targetMargin != ActletParameter::NAME_MARK) return targetMargin;
   if (!useInterceptRange) return 0.3;
+  // The goalie's interception point is reached once the ball there is within the catch reach.
+  if (target.id == VectorTargetId::GOALIE_INTERCEPT) return GoalieInterceptionSearch::catchReach();
   PLAYER_ID const me = Configuration::instance()->myId;
   return PlayerTypes::instance()->paramOfPlayer(PlayerTypes::KICKABLE_AREA, me) - 0.1;
 }

@@ -15,7 +15,8 @@ class Player;
 // "goTo": runs to a point target with Skill::goToTarget. The margin, the stamina
 // limit, the running behaviour and the power limit may be numbers or names of
 // analyzer results and number targets, read anew in every cycle; toward the
-// interception point the player may run backwards.
+// interception point the player may run backwards. The margin INTERCEPT_RANGE
+// is the kickable area, toward the goalie's interception point the catch reach.
 class GoToOption : public BasicOption {
 public:
   GoToOption(std::string name, AnalyzerPool& pool, Formation const& formation);

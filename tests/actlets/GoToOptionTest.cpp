@@ -1,4 +1,5 @@
 #include "behavior/BasicOptionFactory.h"
+#include "player/Configuration.h"
 #include "plugins/actlets/GoToOption.h"
 #include "tests/actlets/ActletTestSupport.h"
 #include "worldmodel/PlayerTypes.h"
@@ -234,6 +235,41 @@ TEST_F(GoToOptionTest, TargetMarginFromThePlayerType) {
   EXPECT_EQ(asGoTo(refused).targetMargin, 0.3);
   EXPECT_FALSE(asGoTo(refused).useInterceptRange);
   EXPECT_DOUBLE_EQ(asGoTo(refused).cycleTargetMargin(), 0.3);
+}
+
+// Toward the goalie's interception point the range is the catch reach: a body
+// line 20 degrees off a point 3 m away passes within it, so the goalie dashes
+// where the kickable area would make it turn first.
+TEST_F(GoToOptionTest, InterceptRangeOfTheGoalieIsItsCatchReach) {
+  Configuration const* conf = Configuration::instance();
+  double const reach = std::sqrt(conf->catchable_area_l * conf->catchable_area_l +
+                                 conf->catchable_area_w * conf->catchable_area_w / 4.0) - 0.1;
+  double const kickable = PlayerTypes::instance()->params[PlayerTypes::KICKABLE_AREA][0];
+  ASSERT_GT(reach, kickable);
+  Vector const point = polar(3.0, 20.0);
+  pool.GoalieInterceptPoint = point;
+  pool.GoalieInterceptSteps = 1000;
+  Situation const s = situation(Vector(0.0, 0.0), 0.0, Vector(20.0, 20.0));
+  struct Row {
+    char const* target;
+    double margin;
+  };
+  Row const rows[] = {{"GOALIE_INTERCEPT", reach}, {"FIXED", kickable - 0.1}};
+  for (Row const& row : rows) {
+    std::unique_ptr<BasicOption> option = goTo({{"targetID", row.target},
+                                                {"x", std::to_string(point.x)},
+                                                {"y", std::to_string(point.y)},
+                                                {"targetMargin", "INTERCEPT_RANGE"}});
+    EXPECT_DOUBLE_EQ(asGoTo(option).cycleTargetMargin(), row.margin) << row.target;
+  }
+  std::unique_ptr<BasicOption> goalie =
+      goTo({{"targetID", "GOALIE_INTERCEPT"}, {"targetMargin", "INTERCEPT_RANGE"}});
+  std::string const command = run(goalie, s);
+  EXPECT_EQ(command.rfind("(dash ", 0), 0u) << command;
+  Plan kick;
+  kick.target = point;
+  kick.margin = kickable - 0.1;
+  EXPECT_EQ(firstCommand(s, kick).rfind("(turn ", 0), 0u) << firstCommand(s, kick);
 }
 
 TEST_F(GoToOptionTest, StaminaLimitNamedByADoubleResult) {

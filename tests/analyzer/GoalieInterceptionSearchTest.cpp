@@ -120,6 +120,34 @@ TEST_F(GoalieInterceptionSearchTest, ShotAtTheGoalTriesTheThreeRuns) {
   }
 }
 
+// Too late for any run, the goalie runs the way that gets it closer by the
+// time the ball crosses the line: running off the other way, its turns would
+// take all of the time, so it runs backwards; facing the point, forwards.
+TEST_F(GoalieInterceptionSearchTest, TooLateTheRunThatComesCloser) {
+  Ball const shot = makeBall(Vector(-44.0, 2.0), Vector(-2.5, 0.0));
+  ASSERT_GE(ballAfter(shot, 3).x, -52.5);
+  ASSERT_LT(ballAfter(shot, 4).x, -52.5);
+  struct Row {
+    std::string name;
+    double bodyDir;
+    Vector vel;
+    bool backward;
+  };
+  std::vector<Row> const rows = {
+      {"running away from the point", 270.0, Vector(0.0, -0.5), true},
+      {"running toward the point", 90.0, Vector(0.0, 0.5), false},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    Player keeper = makePlayer(GOALIE, Vector(-51.5, -3.5), row.bodyDir, row.vel, 4000.0);
+    keeper.goalie = true;
+    InterceptResult const r = search(situationWith(keeper, shot));
+    EXPECT_EQ(r.interceptCase, 2);
+    EXPECT_FALSE(r.possible);
+    EXPECT_EQ(r.backward, row.backward);
+  }
+}
+
 TEST_F(GoalieInterceptionSearchTest, ShotPastThePostIsABorderCase) {
   Ball const shot = makeBall(Vector(-37.0, 20.0), Vector(-2.5, 0.0));
   InterceptResult const r = search(situationWith(goalie(Vector(-50.0, 0.0), 0.0), shot));

@@ -910,6 +910,48 @@ Scenario cutBackFromTheGoalLine() {
                         {-41.9, 3.0}});
 }
 
+// A shot of the sparring matches a moment before it crossed the line: the
+// goalie runs along the goal line toward the ball's path, its body 20 degrees
+// off the way to where it meets the ball. A turn loses the cycle the catch
+// needs; within its catch reach of that point the run needs no turn.
+Point const SHOT_KEEPER{-52.41, -2.90};
+double const SHOT_KEEPER_BODY = -92.4;
+
+Point shotBall(int cycle) {
+  Point ball{-46.42, -4.79};
+  Point vel{-1.96, -0.47};
+  for (int c = 0; c < cycle; ++c) {
+    ball = ball + vel;
+    vel = {vel.x * 0.94, vel.y * 0.94};
+  }
+  return ball;
+}
+
+Scenario shotAtTheGoalIsRunAtWithoutTurning() {
+  Scenario s;
+  s.name = "ShotAtTheGoalTheGoalieRunsWithoutTurning";
+  s.numbers = {1};
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = "play_on";
+    // Once past the goalie the ball lies far away again.
+    state.ball = cycle < 3 ? shotBall(cycle) : Point{-10.0, 20.0};
+    Point const vel = shotBall(cycle + 1) - shotBall(cycle);
+    state.ballVel = cycle < 3 ? vel : Point{0.0, 0.0};
+    state.players = {{true, 1, SHOT_KEEPER, SHOT_KEEPER_BODY, true, {-0.01, -0.26}},
+                     {false, 9, {-38.0, -3.0}, 180.0}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    std::string const first = bodyCommand(cycles.at(0));
+    EXPECT_EQ(commandKind(first), "dash") << describe(cycles, 0, 3);
+    double const moved = commandDirection(first, SHOT_KEEPER_BODY);
+    EXPECT_LE(std::fabs(angleBetween(moved, SHOT_KEEPER_BODY)), 1.0) << describe(cycles, 0, 3);
+    expectNoBodyCommand(cycles, {"turn", "move", "kick", "tackle"}, 0, 1);
+  };
+  return s;
+}
+
 // ---- set plays and penalties ------------------------------------------------
 
 // A restart of the own team, `switchAt` cycles long, then open play with the
@@ -1178,7 +1220,7 @@ std::vector<Scenario> const& scenarios() {
                                          shotAtTheOpenGoal(),   clearanceUnderPressure(),
                                          // the own goal under attack
                                          goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
-                                         cutBackFromTheGoalLine(),
+                                         cutBackFromTheGoalLine(), shotAtTheGoalIsRunAtWithoutTurning(),
                                          shotFromTheEdgeOfTheArea(), shotFromRange(), noShotFromBesideTheGoal(),
                                          forwardPassFromMidfield(),
                                          mateMovesAheadOfTheBall(),
