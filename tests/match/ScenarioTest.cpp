@@ -503,6 +503,34 @@ Scenario defenceInOpenPlay() {
   return s;
 }
 
+// An opponent dribbles at defender 2, which faces it; the ball lies 1.6 m
+// straight ahead of the defender, a tackle chance of 1 - 0.8^6 = 0.74: the
+// defender tackles at once rather than wait for the dribbler to pass it.
+Point const FACING_DEFENDER{-35.0, 3.0};
+Point const BALL_BEFORE_DEFENDER = FACING_DEFENDER + Point{1.6, 0.0};
+
+Scenario tackleTheOncomingDribbler() {
+  Scenario s;
+  s.name = "DefenderTacklesTheDribblerInReach";
+  s.numbers = {2};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_BEFORE_DEFENDER;
+    state.players = {{true, 2, FACING_DEFENDER, 0.0},
+                     {false, 9, BALL_BEFORE_DEFENDER + Point{0.6, 0.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    EXPECT_GE(firstCycleWith(cycles, 0, 2, [](std::string const& body) { return commandKind(body) == "tackle"; }),
+              0)
+        << describe(cycles, 0, 3);
+    expectNoBodyCommand(cycles, {"kick", "move", "catch"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
 // Forward 10 with the ball at its feet 22 m before the goal; three opponents
 // stand between it and the goal and one presses from behind, so the shot is
 // blocked. Forward 11 stands open on the other side, onside: it gets the pass
@@ -1216,6 +1244,7 @@ std::vector<Scenario> const& scenarios() {
                                          leaveTheBallToTheMate(), noKickOutOfReach(),
                                          goalieCatchesAndClears(), noCatchOutsideTheArea(),
                                          defenceInOpenPlay(), positionWalkOrRun(), markFarFromTheBall(),
+                                         tackleTheOncomingDribbler(),
                                          passWhenTheShotIsBlocked(),
                                          shotAtTheOpenGoal(),   clearanceUnderPressure(),
                                          // the own goal under attack
