@@ -770,6 +770,46 @@ Scenario forwardPassFromMidfield() {
   return s;
 }
 
+// Midfielder 9 with the ball just past the halfway line, hemmed in by
+// opponents ahead of it and beside it, the opponents' defence closing the space
+// behind them; forward 10 stands ahead on the left with an opponent 3.5 m
+// behind it. The dribble past the opponent ahead would lose the ball: it
+// passes to the forward instead.
+Point const HEMMED_HOLDER{5.0, 0.0};
+double const HEMMED_HOLDER_BODY = 0.0;
+Point const BALL_AT_HEMMED_HOLDER = HEMMED_HOLDER + polar(0.6, HEMMED_HOLDER_BODY);
+Point const MARKED_FORWARD{18.0, 10.0};
+
+Scenario passRatherThanDribblePastTheOpponent() {
+  Scenario s;
+  s.name = "HemmedInMidfielderPassesToTheForward";
+  s.numbers = {9};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_HEMMED_HOLDER;
+    state.players = {{true, 9, HEMMED_HOLDER, HEMMED_HOLDER_BODY},
+                     {true, 10, MARKED_FORWARD, 0.0},
+                     {false, 8, HEMMED_HOLDER + Point{4.0, 1.0}, 180.0},
+                     {false, 7, HEMMED_HOLDER + Point{2.5, -2.5}, 90.0},
+                     {false, 5, HEMMED_HOLDER + Point{6.0, -1.5}, 180.0},
+                     {false, 11, HEMMED_HOLDER + Point{1.0, 3.0}, -90.0},
+                     {false, 6, MARKED_FORWARD + Point{-3.5, 0.0}, 90.0},
+                     {false, 4, {22.0, 8.0}, 180.0},
+                     {false, 3, {22.0, -10.0}, 180.0},
+                     {false, 2, {25.0, 0.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    double const mate = serverRelative(HEMMED_HOLDER, HEMMED_HOLDER_BODY, MARKED_FORWARD);
+    EXPECT_GE(firstCycleWith(cycles, 0, 3, commandTowards("kick", 1, mate, 20.0)), 0)
+        << "no pass toward " << mate << describe(cycles, 0, 6);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
 // Midfielder 9 holds the ball at the halfway line; forward 10 stands 10 m
 // ahead of it facing the touch line, the space in front of it free (the
 // opponents' defence far back): it turns to run on into that space.
@@ -1251,7 +1291,7 @@ std::vector<Scenario> const& scenarios() {
                                          goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
                                          cutBackFromTheGoalLine(), shotAtTheGoalIsRunAtWithoutTurning(),
                                          shotFromTheEdgeOfTheArea(), shotFromRange(), noShotFromBesideTheGoal(),
-                                         forwardPassFromMidfield(),
+                                         forwardPassFromMidfield(), passRatherThanDribblePastTheOpponent(),
                                          mateMovesAheadOfTheBall(),
                                          // set plays of both sides, penalties
                                          ownKickIn(), ownCorner(), ownFreeKick(), ownIndirectFreeKick(), ownGoalKick(),
