@@ -122,6 +122,8 @@ double Skill::effectiveDashPower(Player const& player, double wanted) {
   double const neededAcc = std::sqrt(radicand) - c * speed;
   double limited = neededAcc / (rate * effort);
   if (power < 0.0) limited = -limited;
+  // Reaching the maximum needs the whole power: only rounding put it above.
+  if (limited * power > 0.0 && std::fabs(limited) >= std::fabs(power)) return effective;
 
   if (std::fabs(limited) > std::fabs(wanted)) {
     std::ostringstream text;

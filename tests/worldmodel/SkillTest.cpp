@@ -173,6 +173,26 @@ TEST_F(SkillFrameworkTest, EffectiveDashPowerLimits) {
   }
 }
 
+// A full dash that would overshoot the maximum speed by a rounding error, the
+// velocity a hair off the body line: the power is at most the wanted one and
+// nothing is reported.
+TEST_F(SkillFrameworkTest, DashReachingTheMaximumSpeedIsNotReported) {
+  for (int over = 0; over <= 20; ++over) {
+    double const speed = 0.6 + over * 1e-12;
+    for (int step = 0; step <= 100; ++step) {
+      double const angle = 1e-5 * step * step;
+      double const radians = angle * 3.14159265358979323846 / 180.0;
+      Vector const vel(speed * std::cos(radians), speed * std::sin(radians));
+      Player const p = makePlayer(ME, Vector(0.0, 0.0), vel, 0.0);
+      testing::internal::CaptureStderr();
+      double const result = Skill::effectiveDashPower(p, 100.0);
+      std::string const err = testing::internal::GetCapturedStderr();
+      ASSERT_LE(result, 100.0) << speed << " " << angle;
+      ASSERT_EQ(err.find("DASH-POWER TO HIGH"), std::string::npos) << err;
+    }
+  }
+}
+
 TEST_F(SkillFrameworkTest, DashPowerErrorLineText) {
   Player const p = makePlayer(ME, Vector(0.0, 0.0), Vector(1.5, 0.0), 0.0);
   testing::internal::CaptureStderr();
