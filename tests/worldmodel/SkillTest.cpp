@@ -181,8 +181,7 @@ TEST_F(SkillFrameworkTest, DashReachingTheMaximumSpeedIsNotReported) {
     double const speed = 0.6 + over * 1e-12;
     for (int step = 0; step <= 100; ++step) {
       double const angle = 1e-5 * step * step;
-      double const radians = angle * 3.14159265358979323846 / 180.0;
-      Vector const vel(speed * std::cos(radians), speed * std::sin(radians));
+      Vector const vel(speed, angle, Vector::POLAR, Vector::DEGREES);
       Player const p = makePlayer(ME, Vector(0.0, 0.0), vel, 0.0);
       testing::internal::CaptureStderr();
       double const result = Skill::effectiveDashPower(p, 100.0);
