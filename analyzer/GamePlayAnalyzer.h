@@ -37,11 +37,14 @@ public:
   // player's front along `reference` (degrees); 0 while its own tackle still holds it
   // and for an undefined position or direction.
   static double tackleProbability(Player const& player, Vector const& ball, double reference);
+  // The value of a tackle that sends the ball into or close by the own goal: below
+  // every other direction's, which lie in [-1.2, 1] after the reach margin.
+  static constexpr double INTO_OWN_GOAL_VALUE = -5.0;
   // The worth of a tackled ball (before the reach margin), from where it lay (`start`);
   // `trial` is the situation one cycle after the tackle and is advanced further. From
   // x = -30 on (the own player's x): towards their goal from close range the nearer
-  // it ends, otherwise the opponents' steps to it; below: 0 into or close by the own
-  // goal, otherwise the distance it gains from the goal mouth.
+  // it ends, otherwise the opponents' steps to it; below: INTO_OWN_GOAL_VALUE into or
+  // close by the own goal, otherwise the distance it gains from the goal mouth.
   double tackleDirectionValue(Situation& trial, Vector const& start, double myX) const;
 
   // Ascending signed x.

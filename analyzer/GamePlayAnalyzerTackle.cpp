@@ -123,7 +123,9 @@ double GamePlayAnalyzer::bestTackleDirection(Situation const& situation, double 
     // Only a ball out of both players' reach counts.
     if (!(mateRoom >= REACH_MARGIN && rivalRoom >= REACH_MARGIN)) continue;
     double const margin = limited(0.5 * std::min(rivalRoom, mateRoom), 0.0, 1.0);
-    double const v = margin * tackleDirectionValue(trial, start, myX);
+    double const value = tackleDirectionValue(trial, start, myX);
+    // A ball into the own goal ranks below every other direction, whatever its margin.
+    double const v = value == INTO_OWN_GOAL_VALUE ? value : margin * value;
     if (v > best) {
       best = v;
       bestDir = direction;
@@ -161,8 +163,8 @@ double GamePlayAnalyzer::tackleDirectionValue(Situation& trial, Vector const& st
     trial.estimateStepsToBall(Situation::StepsWanted{0, 1, false});
     return limited(0.1 * trial.steps[Situation::NEAREST_OPPONENT], 0.0, 1.0);
   }
-  // Into or close by the own goal.
-  if (border.x < -50.0 && std::fabs(border.y) < std::fabs(flags[15].y) + 2.0) return 0.0;
+  // Into or close by the own goal: worse than any ball that only comes nearer to it.
+  if (border.x < -50.0 && std::fabs(border.y) < std::fabs(flags[15].y) + 2.0) return INTO_OWN_GOAL_VALUE;
   trial.simulate(4, UNDEF_PLAYER);
   double const before = start.distanceTo(nearestInOwnGoal(start));
   double const later = trial.ball.pos.distanceTo(nearestInOwnGoal(trial.ball.pos));

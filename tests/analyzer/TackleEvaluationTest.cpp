@@ -58,8 +58,9 @@ double referenceTackleAngle(GamePlayAnalyzer const& analyzer, Situation const& s
       // The defending side's value does not use the estimate: the analyzer's own.
       value = analyzer.tackleDirectionValue(trial, start, self.pos.x);
     }
-    if (margin * value > best) {
-      best = margin * value;
+    double const v = value == GamePlayAnalyzer::INTO_OWN_GOAL_VALUE ? value : margin * value;
+    if (v > best) {
+      best = v;
       bestDir = direction;
     }
   }
@@ -239,9 +240,11 @@ TEST_F(TackleEvaluationTest, DirectionValues) {
     double high;
   };
   Row const rows[] = {
-      // Defending (below x = -30): into or close by the own goal is worth nothing.
-      {"into the own goal", Vector(-45.0, 0.0), 180.0, 0.0, 0.0, 0.0},
-      {"within 2 m of the post's y", Vector(-45.0, 8.5), 180.0, 0.0, 0.0, 0.0},
+      // Defending (below x = -30): into or close by the own goal is the worst of all.
+      {"into the own goal", Vector(-45.0, 0.0), 180.0, 0.0, GamePlayAnalyzer::INTO_OWN_GOAL_VALUE,
+       GamePlayAnalyzer::INTO_OWN_GOAL_VALUE},
+      {"within 2 m of the post's y", Vector(-45.0, 8.5), 180.0, 0.0, GamePlayAnalyzer::INTO_OWN_GOAL_VALUE,
+       GamePlayAnalyzer::INTO_OWN_GOAL_VALUE},
       {"beyond that, towards the goal line", Vector(-45.0, 9.5), 180.0, 0.0, -1.0, -1e-9},
       {"10 m or more away from the goal mouth", Vector(-45.0, 0.0), 0.0, 0.0, 1.0, 1.0},
       {"a weaker tackle sideways, up the field", Vector(-45.0, 0.0), 90.0, -90.0, 0.5, 0.99},
