@@ -157,16 +157,14 @@ start_coach() {
 }
 
 # The given processes that have not ended. One that has ended but is not yet
-# reaped still counts; the shell reaps its children while it waits for a
-# foreground command (the sleep of the loops below).
+# reaped still counts; the shell reaps its children while it waits (the naps of
+# the loops below).
 running() {
   local pid
   for pid in "$@"; do
     if kill -0 "$pid" 2>/dev/null; then echo "$pid"; fi
   done
 }
-
-running_players() { running "${pids[@]}"; }
 
 # Whether a process is still a child of this script: an id whose process has
 # ended may belong to another process by now.
@@ -212,8 +210,11 @@ for ((number = 2; number <= 11; number++)); do
 done
 start_coach
 
-while [ -n "$(running_players)" ]; do
-  sleep 0.1
+# Neither a command substitution nor a foreground sleep here: bash 5.2 can
+# fail to parse a command substitution that a Ctrl-C interrupts ("interrupt
+# trap: unexpected EOF"), and the team would not be stopped.
+while any_player_running; do
+  nap 0.1
 done
 # Every player has ended: the coach has nobody left to coach, and without a
 # server it would wait out its own time-out.
