@@ -128,7 +128,7 @@ std::vector<ShippedFile> const& shippedFiles() {
   static std::vector<ShippedFile> const files{
       {"goalie.xml", 1, {{A::INTERCEPT, A::BOTH}, {A::GOALIE_POSITION, A::BOTH}},
        {{"kickOff", 1.0}, {"penaltyGoalie", 0.995}, {"penalty", 0.99}, {"catchBall", 0.98}, {"goalieSetPlays", 0.97},
-        {"withBall", 0.95}, {"intercept", 0.9}, {"position", 0.3}, {"scan", 0.15}}},
+        {"withBall", 0.95}, {"intercept", 0.9}, {"saveShot", 0.85}, {"position", 0.3}, {"scan", 0.15}}},
       {"defender.xml", 2, FIELD_ANALYZERS_WITH_MARK,
        {{"kickOff", 1.0}, {"penalty", 0.99}, {"setPlays", 0.97}, {"withBall", 0.95}, {"tackle", 1.0}, {"intercept", 0.9}, {"leaveOffside", 0.7},
         {"mark", 1.0}, {"openPosition", 0.5}, {"offensivePosition", 0.4}, {"position", 0.3}, {"scan", 0.15}}},

@@ -1020,6 +1020,85 @@ Scenario shotAtTheGoalIsRunAtWithoutTurning() {
   return s;
 }
 
+// A shot of the sparring matches from its kick on: the ball rolls until it is
+// past the goal line, then lies far away. The goalie sees where it crosses the
+// line and from its second cycle on (the first sees the scene for the first
+// time) runs there (a backward run counts) or turns to run there; no dash
+// takes it elsewhere while the ball comes.
+struct ShotScene {
+  std::string name;
+  Point ball;
+  Point ballVel;
+  Point goalie;
+  double goalieBody;
+  Point shooter;
+};
+
+Point shotPoint(ShotScene const& g, int cycle) {
+  Point ball = g.ball;
+  Point vel = g.ballVel;
+  for (int c = 0; c < cycle; ++c) {
+    ball = ball + vel;
+    vel = {vel.x * 0.94, vel.y * 0.94};
+  }
+  return ball;
+}
+
+// Where the ball's path meets the goal line.
+Point shotCrossing(ShotScene const& g) {
+  for (int c = 0; c < 50; ++c) {
+    Point const next = shotPoint(g, c + 1);
+    if (next.x <= -52.5) return shotPoint(g, c);
+  }
+  return shotPoint(g, 50);
+}
+
+Scenario shotScene(ShotScene const& g) {
+  Scenario s;
+  s.name = g.name;
+  s.numbers = {1};
+  s.state = [g](int cycle) {
+    FieldState state;
+    state.playMode = "play_on";
+    Point const ball = shotPoint(g, cycle);
+    bool const rolling = ball.x > -52.5;
+    state.ball = rolling ? ball : Point{-10.0, 20.0};
+    state.ballVel = rolling ? shotPoint(g, cycle + 1) - ball : Point{0.0, 0.0};
+    state.players = {{true, 1, g.goalie, g.goalieBody, true}, {false, 9, g.shooter, 180.0}};
+    return state;
+  };
+  s.check = [g](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"move", "kick", "tackle"}, 0, 3);
+    double const want = direction(shotCrossing(g) - g.goalie);
+    std::string const first = bodyCommand(cycles.at(1));
+    double const moved = commandDirection(first, g.goalieBody);
+    ASSERT_FALSE(std::isnan(moved)) << describe(cycles, 1, 1);
+    bool const toward = std::fabs(angleBetween(moved, want)) <= 45.0 ||
+                        (commandKind(first) == "turn" && std::fabs(angleBetween(moved + 180.0, want)) <= 45.0);
+    EXPECT_TRUE(toward) << "goes " << moved << ", wanted " << want << describe(cycles, 1, 1);
+    for (int c = 1; c < 4; ++c) {
+      std::string const body = bodyCommand(cycles.at(c));
+      if (commandKind(body) != "dash") continue;
+      EXPECT_LE(std::fabs(angleBetween(commandDirection(body, g.goalieBody), want)), 45.0)
+          << "wanted " << want << describe(cycles, c, 1);
+    }
+  };
+  return s;
+}
+
+// Two shots of the sparring matches (own frame, the server's y mirrored): one
+// across the goalie from the near post, one from the edge of the goal area
+// inside the far post.
+Scenario shotAcrossTheGoalie() {
+  return shotScene({"ShotAcrossTheGoalieIsRunAtOnce", {-41.9, -8.6}, {-1.94, 1.99}, {-51.82, -4.65}, 63.0,
+                    {-41.0, -9.5}});
+}
+
+Scenario shotInsideTheFarPost() {
+  return shotScene({"ShotInsideTheFarPostIsRunAtOnce", {-45.7, -6.1}, {-1.75, 1.64}, {-51.87, -5.26}, -92.0,
+                    {-44.8, -6.6}});
+}
+
 // ---- set plays and penalties ------------------------------------------------
 
 // A restart of the own team, `switchAt` cycles long, then open play with the
@@ -1290,6 +1369,7 @@ std::vector<Scenario> const& scenarios() {
                                          // the own goal under attack
                                          goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
                                          cutBackFromTheGoalLine(), shotAtTheGoalIsRunAtWithoutTurning(),
+                                         shotAcrossTheGoalie(), shotInsideTheFarPost(),
                                          shotFromTheEdgeOfTheArea(), shotFromRange(), noShotFromBesideTheGoal(),
                                          forwardPassFromMidfield(), passRatherThanDribblePastTheOpponent(),
                                          mateMovesAheadOfTheBall(),
