@@ -155,6 +155,9 @@ std::string GamePlayAnalyzer::tackleSearchInputs(Situation const& situation) {
 double GamePlayAnalyzer::tackleDirectionValue(Situation& trial, Vector const& start, double myX) const {
   Vector const* flags = Field::theFlagPositions;
   Vector const border = FieldBorderRay::borderPoint(start, SkillGeometry::direction(trial.ball.vel));
+  // Into or close by the own goal, from anywhere: worse than any ball that only comes nearer
+  // to it. From midfield such a ball rolls on to the own goalie, whose catch is a back pass.
+  if (border.x < -50.0 && std::fabs(border.y) < std::fabs(flags[15].y) + 2.0) return INTO_OWN_GOAL_VALUE;
   if (myX >= DEFENSIVE_THIRD_X) {
     trial.simulate(3, UNDEF_PLAYER);
     // Close in front of their goal and heading between the posts: the nearer the goal, the better.
@@ -163,8 +166,6 @@ double GamePlayAnalyzer::tackleDirectionValue(Situation& trial, Vector const& st
     trial.estimateStepsToBall(Situation::StepsWanted{0, 1, false});
     return limited(0.1 * trial.steps[Situation::NEAREST_OPPONENT], 0.0, 1.0);
   }
-  // Into or close by the own goal: worse than any ball that only comes nearer to it.
-  if (border.x < -50.0 && std::fabs(border.y) < std::fabs(flags[15].y) + 2.0) return INTO_OWN_GOAL_VALUE;
   trial.simulate(4, UNDEF_PLAYER);
   double const before = start.distanceTo(nearestInOwnGoal(start));
   double const later = trial.ball.pos.distanceTo(nearestInOwnGoal(trial.ball.pos));

@@ -46,7 +46,9 @@ double referenceTackleAngle(GamePlayAnalyzer const& analyzer, Situation const& s
     double value = 0.0;
     Vector const* flags = Field::theFlagPositions;
     Vector const border = FieldBorderRay::borderPoint(start, SkillGeometry::direction(trial.ball.vel));
-    if (self.pos.x >= -30.0) {
+    if (border.x < -50.0 && std::fabs(border.y) < std::fabs(flags[15].y) + 2.0) {
+      value = GamePlayAnalyzer::INTO_OWN_GOAL_VALUE;
+    } else if (self.pos.x >= -30.0) {
       trial.simulate(3, UNDEF_PLAYER);
       if (border.x > 50.0 && std::fabs(border.y) < std::fabs(flags[17].y) && start.x > 40.0) {
         value = std::max(0.0, (10.0 - (flags[13].x - trial.ball.pos.x)) * 0.1);
@@ -252,6 +254,13 @@ TEST_F(TackleEvaluationTest, DirectionValues) {
       {"between their posts from close range", Vector(44.0, 0.0), 0.0, 0.0, 1.0, 2.0},
       // Otherwise the steps of the opponents' fastest player (none here: 1).
       {"open field, nobody to get it", Vector(0.0, 0.0), 0.0, 0.0, 1.0, 1.0},
+      // Beyond the own third too, a ball heading into the own goal is the worst of all,
+      // although nobody is there to get it.
+      {"into the own goal from midfield", Vector(-25.0, 0.0), 180.0, 0.0, GamePlayAnalyzer::INTO_OWN_GOAL_VALUE,
+       GamePlayAnalyzer::INTO_OWN_GOAL_VALUE},
+      {"into the own goal from their half", Vector(20.0, -3.0), 180.0, 0.0, GamePlayAnalyzer::INTO_OWN_GOAL_VALUE,
+       GamePlayAnalyzer::INTO_OWN_GOAL_VALUE},
+      {"wide of the own goal from midfield", Vector(-25.0, 15.0), 180.0, 0.0, 1.0, 1.0},
   };
   for (Row const& row : rows) {
     Vector const ball = row.me + SkillGeometry::polar(1.0, row.body);
