@@ -985,15 +985,16 @@ Scenario cutBackFromTheGoalLine() {
 Point const SHOT_KEEPER{-52.41, -2.90};
 double const SHOT_KEEPER_BODY = -92.4;
 
-Point shotBall(int cycle) {
-  Point ball{-46.42, -4.79};
-  Point vel{-1.96, -0.47};
-  for (int c = 0; c < cycle; ++c) {
+// Where a ball kicked from `ball` with `vel` lies after `cycles` cycles (decay 0.94).
+Point rolledBall(Point ball, Point vel, int cycles) {
+  for (int c = 0; c < cycles; ++c) {
     ball = ball + vel;
     vel = {vel.x * 0.94, vel.y * 0.94};
   }
   return ball;
 }
+
+Point shotBall(int cycle) { return rolledBall({-46.42, -4.79}, {-1.96, -0.47}, cycle); }
 
 Scenario shotAtTheGoalIsRunAtWithoutTurning() {
   Scenario s;
@@ -1034,15 +1035,7 @@ struct ShotScene {
   Point shooter;
 };
 
-Point shotPoint(ShotScene const& g, int cycle) {
-  Point ball = g.ball;
-  Point vel = g.ballVel;
-  for (int c = 0; c < cycle; ++c) {
-    ball = ball + vel;
-    vel = {vel.x * 0.94, vel.y * 0.94};
-  }
-  return ball;
-}
+Point shotPoint(ShotScene const& g, int cycle) { return rolledBall(g.ball, g.ballVel, cycle); }
 
 // Where the ball's path meets the goal line.
 Point shotCrossing(ShotScene const& g) {
