@@ -147,6 +147,33 @@ TEST(ShippedFormation, StrategicPositionsAreOnTheFieldForEveryBall) {
   }
 }
 
+// Without the ball the four midfielders (#6 to #9) follow it back into the own penalty area when the
+// opponents reach the goal line beside it: a ball cut back to the penalty spot finds them there.
+// With the ball in midfield they keep their places in front of the defence.
+TEST(ShippedFormation, MidfieldersDropIntoTheAreaOnlyWithTheBallDeep) {
+  Formation const& f = shippedFormation();
+  struct Case {
+    Vector ball;
+    double minX;
+    double maxX;
+  };
+  Case const cases[] = {
+      {Vector(-47.0, 18.0), -52.5, -36.0},   // beside the area, at the goal line
+      {Vector(-47.0, -18.0), -52.5, -36.0},
+      {Vector(-44.0, 0.0), -52.5, -36.0},    // in front of the goal
+      {Vector(0.0, 0.0), -25.0, 0.0},        // halfway line
+      {Vector(0.0, 25.0), -25.0, 0.0},
+  };
+  for (Case const& c : cases) {
+    for (int number = 6; number <= 9; ++number) {
+      Vector const p = f.getStrategicPosition(static_cast<PLAYER_ID>(number + 11), c.ball, 0.0, false,
+                                              Formation::DEFENSIVE_SP);
+      EXPECT_GE(p.x, c.minX) << "player " << number << " ball " << c.ball;
+      EXPECT_LE(p.x, c.maxX) << "player " << number << " ball " << c.ball;
+    }
+  }
+}
+
 TEST(ShippedFormation, NamesItsSchemaRelativeToThePreprocessedFile) {
   std::string const text = readWholeFile(repoFormationDir() + "/default.xml");
   EXPECT_NE(text.find("xsi:noNamespaceSchemaLocation=\"../../schema/kiv-formation.xsd\""), std::string::npos);
