@@ -19,7 +19,10 @@
 #include "support/FixtureFile.h"
 #include "support/FixturePath.h"
 #include "tests/match/ShippedTeamData.h"
+#include "worldmodel/Ball.h"
 #include "worldmodel/Field.h"
+#include "worldmodel/Player.h"
+#include "worldmodel/Situation.h"
 #include "worldmodel/WorldModel.h"
 
 #include <gtest/gtest.h>
@@ -433,6 +436,56 @@ TEST_F(BehaviorFilesTest, EveryRestartKickIsASingleTouch) {
       }
     }
     EXPECT_GT(kicks, 0);
+  });
+}
+
+// The largest max-utility of the leading passes whose pre-conditions hold in
+// open play, the own player holding the ball at `ball`; -1 when none does.
+double leadingPassWorth(Option* root, Vector const& ball) {
+  std::vector<Option*> all;
+  collect(root, all);
+  Situation situation(100, 100, PLAY_ON);
+  confidence const sure(100, 0.0, 1.0);
+  situation.setBall(Ball(ball, Vector(0.0, 0.0), sure, sure));
+  Vector const holder = ball - Vector(0.5, 0.0);
+  situation.setPlayer(Player(Configuration::instance()->myId, holder, Vector(0.0, 0.0), 0.0, 0.0, pointToStruct(),
+                             UNDEF_PLAYER, 0, VIEW_NORMAL, VIEW_HIGH, 4000.0, 1.0, 1.0, false, sure, sure, sure, sure,
+                             sure, sure, sure, sure, true, true));
+  double worth = -1.0;
+  for (Option* option : all) {
+    auto* basic = dynamic_cast<BasicOption*>(option);
+    if (basic == nullptr || basic->getTarget() == nullptr) continue;
+    if (basic->getTarget()->id != VectorTargetId::LEADING_PASS) continue;
+    if (option->checkPreCond(situation)) worth = std::max(worth, option->maxUtility);
+  }
+  return worth;
+}
+
+// Deep in the own half a lost pass into a run gives the opponents a chance at
+// the goal: there the leading pass is worth less than the dribble and the
+// direct pass at their best (0.45, 0.8); from x = -10 on it keeps 0.85.
+TEST_F(BehaviorFilesTest, TheLeadingPassIsWorthLessDeepInTheOwnHalf) {
+  ReaderRig rig;
+  forEachShippedFile(rig, [&](ShippedFile const& shipped, Read const& read) {
+    if (shipped.number == 1) return;
+    struct Case {
+      Vector ball;
+      double low;
+      double high;
+    };
+    Case const cases[] = {
+        {Vector(-30.0, 5.0), 0.0, 0.45},
+        {Vector(-45.0, -20.0), 0.0, 0.45},
+        {Vector(-12.0, 0.0), 0.0, 0.45},
+        {Vector(-8.0, 0.0), 0.85, 0.85},
+        {Vector(5.0, 5.0), 0.85, 0.85},
+        {Vector(30.0, -10.0), 0.85, 0.85},
+    };
+    for (Case const& c : cases) {
+      double const worth = leadingPassWorth(read.behavior->rootOption, c.ball);
+      EXPECT_GE(worth, c.low) << c.ball;
+      EXPECT_LE(worth, c.high) << c.ball;
+    }
   });
 }
 
