@@ -53,14 +53,18 @@ std::vector<std::vector<std::string>> serverCycles(std::vector<std::string> cons
   return cycles;
 }
 
-// Plays `cycles` cycles of the recording, then stops the loop with a last "(think)".
+// Plays `cycles` cycles of the recording and one more "(think)", then stops the
+// loop. The loop is stopped only once that think is answered (stopped before,
+// it may end without answering it); a referee message then wakes it to stop.
 void playCycles(FakeServer& server, LoopThread& loop, int cycles) {
   ASSERT_TRUE(server.waitFor(TextMatch::exact("(synch_see)"), Millis(10000)).has_value());
   EXPECT_TRUE(server.replayTexts(synchSessionUpToThink(cycles),
                                  FakeServer::ReplayOptions(Channel::Main, "(think)", TextMatch::exact("(done)"),
                                                            Millis(10000))));
-  Timer::continueLoop = false;
   ASSERT_TRUE(server.send("(think)"));
+  EXPECT_TRUE(server.waitFor(TextMatch::exact("(done)"), Millis(10000)).has_value());
+  Timer::continueLoop = false;
+  ASSERT_TRUE(server.send("(hear 0 referee play_on)"));
   EXPECT_TRUE(loop.join(Millis(10000)));
   server.drain();
 }
