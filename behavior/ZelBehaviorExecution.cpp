@@ -16,10 +16,11 @@ bool isRunnable(Option::OptionStateEnum state) {
   return state == Option::ACTIVE || state == Option::INTENDED || state == Option::DESIRED;
 }
 
-// For the cycles after a tackle the server carries out none of these; sent
-// anyway, they only come back as lost actions.
+// For the cycles after a tackle the server carries out none of these (the move
+// to the kick-off position after a goal included); sent anyway, they only come
+// back as lost actions.
 bool isRefusedWhileTackling(ACTION_ID type) {
-  return type == DASH || type == TURN || type == KICK || type == TACKLE || type == CATCH;
+  return type == DASH || type == TURN || type == KICK || type == TACKLE || type == CATCH || type == MOVE;
 }
 
 bool tackleTimeRuns(Situation const& situation) {

@@ -429,19 +429,25 @@ TEST_F(ZelBehaviorExecutionTest, PlannedPassBallReachesTheWorldModel) {
   EXPECT_EQ(model->passedBall.posConf.reliability, 0.9);
 }
 
-// After a tackle the server refuses the body commands until the tackle time
-// has run out; the executed option's command is then not sent (neck, view and
-// say go on). An unknown timer does not hold the body back.
+// After a tackle the server refuses the body commands, the move to the kick-off
+// position after a goal among them, until the tackle time has run out; the
+// executed option's command is then not sent (neck, view and say go on). An
+// unknown timer does not hold the body back.
 TEST_F(ZelBehaviorExecutionTest, NoBodyCommandWhileTheTackleTimeRuns) {
   std::unique_ptr<ZelBehavior> behavior = withTree(choice("root", A, {basic("leaf", I)}));
   ASSERT_TRUE(behavior);
+  ProbeOption* const leaf = dynamic_cast<ProbeOption*>(find(*behavior, "leaf"));
+  ASSERT_NE(leaf, nullptr);
   struct Row {
+    ACTION_ID command;
     int timer;
     ACTION_ID sent;
   };
-  Row const rows[] = {{9, UNDEF_ACTION}, {1, UNDEF_ACTION}, {0, TURN}, {UNDEF_INT, TURN}};
+  Row const rows[] = {{TURN, 9, UNDEF_ACTION}, {TURN, 1, UNDEF_ACTION}, {TURN, 0, TURN},
+                      {TURN, UNDEF_INT, TURN},  {MOVE, 2, UNDEF_ACTION}, {MOVE, 0, MOVE}};
   for (Row const& row : rows) {
-    SCOPED_TRACE("tackle timer " + std::to_string(row.timer));
+    SCOPED_TRACE("command " + std::to_string(row.command) + ", tackle timer " + std::to_string(row.timer));
+    leaf->command = row.command;
     Situation situation(model->situation());
     Player me = situation.myself();
     me.tackleTimer = row.timer;

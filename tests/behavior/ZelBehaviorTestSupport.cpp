@@ -32,7 +32,7 @@ void ProbeOption::init(Situation const&) { events().push_back("init:" + name); }
 
 Action ProbeOption::execute(Situation const& situation, Neck&) {
   events().push_back("exec:" + name);
-  return Action(TURN, situation.time, moment);
+  return Action(command, situation.time, moment);
 }
 
 ProbeOption* basic(std::string const& name, Option::OptionStateEnum state, double maxUtility) {

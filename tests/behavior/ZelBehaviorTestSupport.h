@@ -45,8 +45,9 @@ public:
   std::string key;
 };
 
-// A basic option that records init, execute and its destruction. Its command is a
-// turn by `moment` in the situation's cycle; it may plan a pass ball.
+// A basic option that records init, execute and its destruction. Its command is
+// `command` (a turn unless set) with `moment` in the situation's cycle; it may plan
+// a pass ball.
 class ProbeOption : public BasicOption {
 public:
   explicit ProbeOption(std::string const& name, double moment = 0.0);
@@ -56,6 +57,7 @@ public:
   Action execute(Situation const& situation, Neck& neck) override;
   Ball* getPassedBall() override { return passedBall ? &*passedBall : nullptr; }
   double moment;
+  ACTION_ID command = TURN;
   std::optional<Ball> passedBall;
 };
 
