@@ -16,6 +16,9 @@ namespace {
 // Half-width of the band the boundary lines end in at the goalie line.
 double const BOUNDARY_Y = 5.0;
 
+// Within this distance of its stand point the goalie does not turn round to reach it.
+double const NEAR_STAND_POINT = 5.0;
+
 Vector upperPost() { return Field::theFlagPositions[15]; }
 Vector lowerPost() { return Field::theFlagPositions[16]; }
 
@@ -223,6 +226,9 @@ bool GoaliePositionAnalyzer::runBackwards(Player const& p, Vector const& b, Vect
   if (!ub.isDefined() || !ut.isDefined()) return false;
   double const dot = ub.x * ut.x + ub.y * ut.y;
   double const turn = angleDistance((t - p.pos).angle(), p.bodyDir);
+  // Close to the stand point the goalie steps there without turning round:
+  // the ball moves the point to and fro, and each half turn costs cycles.
+  if ((t - p.pos).length() <= NEAR_STAND_POINT && turn != UNDEF_DOUBLE) return turn > 90.0;
   return dot <= c && (dot < -c || turn > 90.0);
 }
 

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -238,6 +240,36 @@ TEST_F(GoaliePositionAnalyzerTest, RunsBackwardsOnlyWithTheTargetBehindAndNotToo
     runWithPass(scene(facingField, Vector(row.ballX, 0.0)), Vector(row.ballX, 0.0));
     EXPECT_NEAR(pool.GoaliePositionTarget.x, -52.5, 1e-9);
     EXPECT_EQ(pool.GoaliePositionRunBackwards, row.backwards) << row.ballX;
+  }
+}
+
+// Near its stand point the goalie on the goal line steps there with the body as
+// it is: backwards when the point lies behind, forwards when ahead, whatever the
+// view width and wherever the ball is. Farther off the view rule above holds.
+TEST_F(GoaliePositionAnalyzerTest, NearTheStandPointTheGoalieDoesNotTurnRound) {
+  struct Row {
+    std::string name;
+    double bodyDir;
+    VIEW_WIDTH view;
+    Vector ball;
+    Vector stand;
+    bool backwards;
+  };
+  Vector const goalie(-52.0, 3.0);
+  std::vector<Row> const rows = {
+      {"point behind, ball ahead-left, narrow", 90.0, VIEW_NARROW, Vector(-42.0, 18.0), Vector(-52.0, -1.0), true},
+      {"point behind, ball ahead-right, narrow", 90.0, VIEW_NARROW, Vector(-42.0, -8.0), Vector(-52.0, -1.0), true},
+      {"point ahead, ball behind the body, narrow", 270.0, VIEW_NARROW, Vector(-42.0, 18.0), Vector(-52.0, -1.0),
+       false},
+      {"point ahead, ball behind the body, normal", 270.0, VIEW_NORMAL, Vector(-44.0, 12.0), Vector(-52.0, -1.5),
+       false},
+      {"point behind, ball beside it, normal", 90.0, VIEW_NORMAL, Vector(-47.0, -2.0), Vector(-52.0, -1.5), true},
+      {"far off: the view rule", 90.0, VIEW_NARROW, Vector(-42.0, -12.0), Vector(-52.0, -4.0), false},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    Player const p = player(GOALIE, goalie, row.bodyDir, true, Vector(0.0, 0.0), row.view);
+    EXPECT_EQ(GoaliePositionAnalyzer::runBackwards(p, row.ball, row.stand), row.backwards);
   }
 }
 
