@@ -37,6 +37,8 @@ public:
   // player's front along `reference` (degrees); 0 while its own tackle still holds it
   // and for an undefined position or direction.
   static double tackleProbability(Player const& player, Vector const& ball, double reference);
+  // True when `me` stands behind the opponent who can kick the ball.
+  static bool isBehindTheBallHolder(Situation const& situation, Player const& me, Player const& opponent);
   // The value of a tackle that sends the ball into or close by the own goal: below
   // every other direction's, which lie in [-1.2, 1] after the reach margin.
   static constexpr double INTO_OWN_GOAL_VALUE = -5.0;

@@ -178,6 +178,36 @@ TEST_F(TackleEvaluationTest, OpponentFacesTheBallUnlessItsBodyIsKnownWell) {
   }
 }
 
+// Behind an opponent who can kick the ball the own tackle counts as no chance:
+// the server calls it a foul. In front of it, beside it, or with the ball out
+// of its reach the chance stays the tackle's own.
+TEST_F(TackleEvaluationTest, NoTackleFromBehindTheBallHolder) {
+  struct Row {
+    char const* name;
+    Vector opponent;
+    double body;
+    double bodyReliability;
+    double prob;
+  };
+  Row const rows[] = {
+      {"behind it", Vector(1.8, 0.0), 0.0, 1.0, 0.0},
+      {"behind it, 100 degrees off its front", Vector(1.8, 0.0), -80.0, 1.0, 0.0},
+      {"in front of it", Vector(1.8, 0.0), 180.0, 1.0, HALF_REACH_PROB},
+      {"beside it, 80 degrees off its front", Vector(1.8, 0.0), 100.0, 1.0, HALF_REACH_PROB},
+      {"its body not known well: it faces the ball", Vector(1.8, 0.0), 0.0, 0.7, HALF_REACH_PROB},
+      {"the ball out of its reach", Vector(2.5, 0.0), 0.0, 1.0, HALF_REACH_PROB},
+  };
+  for (Row const& row : rows) {
+    Situation s = scene(Vector(0.0, 0.0), 0.0, Vector(1.0, 0.0));
+    Player opponent = makePlayer(OPP, row.opponent, row.body);
+    opponent.bodyDirConf.reliability = row.bodyReliability;
+    s.setPlayer(opponent);
+    evaluate(s);
+    EXPECT_NEAR(pool.MyTackleProb, row.prob, 1e-9) << row.name;
+    EXPECT_EQ(pool.TackleUtility, pool.MyTackleProb) << row.name;
+  }
+}
+
 TEST_F(TackleEvaluationTest, WithoutAnyOpponentTheirChanceIsZeroAndNothingIsReported) {
   std::string const errors = stderrOf([&] { evaluate(scene(Vector(0.0, 0.0), 0.0, Vector(1.0, 0.0))); });
   EXPECT_EQ(errors, "");
