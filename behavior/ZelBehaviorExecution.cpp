@@ -16,10 +16,10 @@ bool isRunnable(Option::OptionStateEnum state) {
   return state == Option::ACTIVE || state == Option::INTENDED || state == Option::DESIRED;
 }
 
-// For the cycles after a tackle the server carries out none of these (the move
-// to the kick-off position after a goal included); sent anyway, they only come
-// back as lost actions.
-bool isRefusedWhileTackling(ACTION_ID type) {
+// For the cycles after a tackle, and after an opponent's foul on the own player,
+// the server carries out none of these (the move to the kick-off position after
+// a goal included); sent anyway, they only come back as lost actions.
+bool isHeldBodyCommand(ACTION_ID type) {
   return type == DASH || type == TURN || type == KICK || type == TACKLE || type == CATCH || type == MOVE;
 }
 
@@ -48,7 +48,11 @@ Action ZelBehavior::execute(Situation const& situation) {
   ++option->executionCount;
   sayType = option->sayBehavior;
   Action const action = option->execute(situation, neck);
-  if (tackleTimeRuns(situation) && isRefusedWhileTackling(action.type)) return Action(UNDEF_ACTION, cycle);
+  if (tackleTimeRuns(situation) && isHeldBodyCommand(action.type)) return Action(UNDEF_ACTION, cycle);
+  if (worldModel->foulHoldThinks > 0) {
+    --worldModel->foulHoldThinks;
+    if (isHeldBodyCommand(action.type)) return Action(UNDEF_ACTION, cycle);
+  }
   if (Ball const* planned = option->getPassedBall()) worldModel->passedBall = *planned;
   return action;
 }

@@ -725,6 +725,24 @@ void hearPenaltyKicker(Situation& situation, int hearCycle, std::string& bits) {
 
 // ------------------------------------------------------------ dispatch
 
+// The server holds a fouled player for this many cycles (its foul_cycles, which
+// the server parameters of protocol 12 do not carry).
+int const FOUL_HOLD_THINKS = 5;
+
+// A foul call of the opponents ("foul_charge_r" or "foul_push_r" when we play
+// on the left).
+bool isOpponentFoul(std::string const& text, int playingSide) {
+  bool const foul = text.rfind("foul_charge_", 0) == 0 || text.rfind("foul_push_", 0) == 0;
+  if (!foul || text.size() < 2 || text[text.size() - 2] != '_') return false;
+  return text.back() == (playingSide == 0 ? 'r' : 'l');
+}
+
+bool canKickTheBall(Situation const& situation) {
+  Player const& me = situation.myself();
+  if (!me.pos.isDefined() || !situation.ball.pos.isDefined()) return false;
+  return me.distTo(situation.ball.pos) <= PlayerTypes::instance()->paramOfPlayer(PlayerTypes::KICKABLE_AREA, me.id);
+}
+
 void hearReferee(hearMessageStruct const& message, Situation& situation, WorldModel& worldModel) {
   Configuration* conf = Configuration::instance();
   std::string const& text = message.text;
@@ -732,6 +750,8 @@ void hearReferee(hearMessageStruct const& message, Situation& situation, WorldMo
     conf->penaltySide = text.size() >= 17 && text[16] == 'l' ? 0 : 1;
     return;
   }
+  if (isOpponentFoul(text, conf->playingSide) && canKickTheBall(situation))
+    worldModel.foulHoldThinks = FOUL_HOLD_THINKS;
   PLAY_MODE const mode = PlayMode::getPlayModeFromString(text);
   if (mode == UNDEF_PLAY_MODE) {
     logError("processHearMessage", "ignoring UNDEF_PLAY_MODE!");

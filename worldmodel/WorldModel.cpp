@@ -43,6 +43,7 @@ WorldModel::WorldModel()
       sentActions(),
       passedBall(),
       passBallSender(UNDEF_PLAYER),
+      foulHoldThinks(0),
       unconfirmedMove() {}
 
 Situation const& WorldModel::situation(int offset) const {

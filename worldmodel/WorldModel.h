@@ -58,6 +58,10 @@ public:
   std::list<Action> sentActions;
   Ball passedBall;
   PLAYER_ID passBallSender;
+  // Thinks left in which the server refuses the own body commands after an
+  // opponent's foul on the own player (the referee names no player: the one
+  // who could kick the ball when the call came takes it as his).
+  int foulHoldThinks;
 
 private:
   WorldModel(WorldModel const&) = delete;

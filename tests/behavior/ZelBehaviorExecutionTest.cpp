@@ -433,6 +433,33 @@ TEST_F(ZelBehaviorExecutionTest, PlannedPassBallReachesTheWorldModel) {
 // position after a goal among them, until the tackle time has run out; the
 // executed option's command is then not sent (neck, view and say go on). An
 // unknown timer does not hold the body back.
+// After an opponent's foul on the own player the hold counts down one think per
+// execution; body commands wait for its end.
+TEST_F(ZelBehaviorExecutionTest, NoBodyCommandWhileTheFoulHoldRuns) {
+  std::unique_ptr<ZelBehavior> behavior = withTree(choice("root", A, {basic("leaf", I)}));
+  ASSERT_TRUE(behavior);
+  ProbeOption* const leaf = dynamic_cast<ProbeOption*>(find(*behavior, "leaf"));
+  ASSERT_NE(leaf, nullptr);
+  struct Row {
+    ACTION_ID command;
+    int holdBefore;
+    ACTION_ID sent;
+    int holdAfter;
+  };
+  Row const rows[] = {{TURN, 2, UNDEF_ACTION, 1}, {DASH, 1, UNDEF_ACTION, 0}, {TURN, 0, TURN, 0},
+                      {MOVE, 5, UNDEF_ACTION, 4}, {KICK, 1, UNDEF_ACTION, 0}, {KICK, 0, KICK, 0}};
+  for (Row const& row : rows) {
+    SCOPED_TRACE("command " + std::to_string(row.command) + ", hold " + std::to_string(row.holdBefore));
+    leaf->command = row.command;
+    model->foulHoldThinks = row.holdBefore;
+    Situation const situation(model->situation());
+    Action action;
+    stderrOf([&] { action = behavior->execute(situation); });
+    EXPECT_EQ(action.type, row.sent);
+    EXPECT_EQ(model->foulHoldThinks, row.holdAfter);
+  }
+}
+
 TEST_F(ZelBehaviorExecutionTest, NoBodyCommandWhileTheTackleTimeRuns) {
   std::unique_ptr<ZelBehavior> behavior = withTree(choice("root", A, {basic("leaf", I)}));
   ASSERT_TRUE(behavior);

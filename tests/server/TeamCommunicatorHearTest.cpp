@@ -235,6 +235,33 @@ INSTANTIATE_TEST_SUITE_P(
                     RefereeCase{"play_on", 0, 0, 2, PLAY_ON, 0, 0, 0},
                     RefereeCase{"time_over", 0, 1, 2, TIME_OVER, 0, 0, 0}));
 
+// An opponents' foul call while the own player can kick the ball: the server
+// holds that player, so its body commands wait. The player's own fouls, calls
+// far from the ball and other calls hold nothing.
+TEST_F(TeamHearTest, AnOpponentsFoulOnTheBallHolderHoldsItsBodyCommands) {
+  struct Row {
+    std::string text;
+    int playingSide;
+    Vector ball;
+    int hold;
+  };
+  Vector const atMyFeet(-4.5, 0.0);
+  Row const rows[] = {
+      {"foul_charge_r", 0, atMyFeet, 5},       {"foul_push_r", 0, atMyFeet, 5},
+      {"foul_charge_l", 1, atMyFeet, 5},       {"foul_charge_l", 0, atMyFeet, 0},
+      {"foul_charge_r", 0, Vector(0.0, 0.0), 0}, {"foul_charge", 0, atMyFeet, 0},
+      {"foul_charge_rr", 0, atMyFeet, 0},      {"free_kick_r", 0, atMyFeet, 0},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.text + " playing side " + std::to_string(row.playingSide));
+    conf->playingSide = row.playingSide;
+    model->foulHoldThinks = 0;
+    newest().setBall(ball(row.ball, Vector(0.0, 0.0), 0.5));
+    stderrOf([&] { process(heard(TC::REFEREE, row.text, UNDEF_INT, 0)); });
+    EXPECT_EQ(model->foulHoldThinks, row.hold);
+  }
+}
+
 // ------------------------------------------------------------ dispatch
 
 struct DispatchCase {
