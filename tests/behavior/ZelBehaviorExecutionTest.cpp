@@ -61,6 +61,13 @@ protected:
     situation.time = cycle;
     return situation;
   }
+
+  // A tree of one probe leaf under the root; `leaf` is set to it.
+  std::unique_ptr<ZelBehavior> oneProbeLeaf(ProbeOption*& leaf) {
+    std::unique_ptr<ZelBehavior> behavior = withTree(choice("root", A, {basic("leaf", I)}));
+    leaf = behavior ? dynamic_cast<ProbeOption*>(find(*behavior, "leaf")) : nullptr;
+    return behavior;
+  }
 };
 
 TEST_F(ZelBehaviorExecutionTest, ChecksFollowStatesConditionsAndTimeToLive) {
@@ -429,16 +436,11 @@ TEST_F(ZelBehaviorExecutionTest, PlannedPassBallReachesTheWorldModel) {
   EXPECT_EQ(model->passedBall.posConf.reliability, 0.9);
 }
 
-// After a tackle the server refuses the body commands, the move to the kick-off
-// position after a goal among them, until the tackle time has run out; the
-// executed option's command is then not sent (neck, view and say go on). An
-// unknown timer does not hold the body back.
 // After an opponent's foul on the own player the hold counts down one think per
 // execution; body commands wait for its end.
 TEST_F(ZelBehaviorExecutionTest, NoBodyCommandWhileTheFoulHoldRuns) {
-  std::unique_ptr<ZelBehavior> behavior = withTree(choice("root", A, {basic("leaf", I)}));
-  ASSERT_TRUE(behavior);
-  ProbeOption* const leaf = dynamic_cast<ProbeOption*>(find(*behavior, "leaf"));
+  ProbeOption* leaf = nullptr;
+  std::unique_ptr<ZelBehavior> behavior = oneProbeLeaf(leaf);
   ASSERT_NE(leaf, nullptr);
   struct Row {
     ACTION_ID command;
@@ -460,10 +462,13 @@ TEST_F(ZelBehaviorExecutionTest, NoBodyCommandWhileTheFoulHoldRuns) {
   }
 }
 
+// After a tackle the server refuses the body commands, the move to the kick-off
+// position after a goal among them, until the tackle time has run out; the
+// executed option's command is then not sent (neck, view and say go on). An
+// unknown timer does not hold the body back.
 TEST_F(ZelBehaviorExecutionTest, NoBodyCommandWhileTheTackleTimeRuns) {
-  std::unique_ptr<ZelBehavior> behavior = withTree(choice("root", A, {basic("leaf", I)}));
-  ASSERT_TRUE(behavior);
-  ProbeOption* const leaf = dynamic_cast<ProbeOption*>(find(*behavior, "leaf"));
+  ProbeOption* leaf = nullptr;
+  std::unique_ptr<ZelBehavior> behavior = oneProbeLeaf(leaf);
   ASSERT_NE(leaf, nullptr);
   struct Row {
     ACTION_ID command;
