@@ -733,7 +733,7 @@ int const FOUL_HOLD_THINKS = 5;
 // on the left).
 bool isOpponentFoul(std::string const& text, int playingSide) {
   bool const foul = text.rfind("foul_charge_", 0) == 0 || text.rfind("foul_push_", 0) == 0;
-  if (!foul || text.size() < 2 || text[text.size() - 2] != '_') return false;
+  if (!foul || text[text.size() - 2] != '_') return false;
   return text.back() == (playingSide == 0 ? 'r' : 'l');
 }
 
