@@ -3,7 +3,6 @@
 #include "analyzer/AnalyzerPool.h"
 #include "player/Configuration.h"
 #include "player/Math.h"
-#include "player/TableData.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/PlayerTypes.h"
 #include "worldmodel/Situation.h"
@@ -18,6 +17,11 @@ double const BOUNDARY_Y = 5.0;
 
 // Within this distance of its stand point the goalie does not turn round to reach it.
 double const NEAR_STAND_POINT = 5.0;
+
+// The older method's goalie line a metre before the goal, and how far inside the posts
+// its stand point stays.
+double const GOALIE_LINE_X = -51.0;
+double const POST_INSET = 0.5;
 
 Vector upperPost() { return Field::theFlagPositions[15]; }
 Vector lowerPost() { return Field::theFlagPositions[16]; }
@@ -36,15 +40,6 @@ Vector unitVector(Vector const& v) {
   double const length = v.length();
   if (length == 0.0) return Vector(0.0, 0.0);
   return Vector(v.x / length, v.y / length);
-}
-
-int signOf(double value) { return value > 0.0 ? 1 : (value < 0.0 ? -1 : 0); }
-
-// A table index: rounded, at most `last`; anything not positive (NaN too) gives 0.
-int tableIndex(double value, int last) {
-  if (!(value > 0.0)) return 0;
-  if (value >= last) return last;
-  return std::min(last, static_cast<int>(std::lrint(value)));
 }
 
 // Where the line through `point` with the slope meets the boundary line from
@@ -151,49 +146,22 @@ Vector GoaliePositionAnalyzer::advancedBall(Situation const& situation) const {
 }
 
 void GoaliePositionAnalyzer::calculateOld(Situation const& situation) {
-  Configuration const* conf = Configuration::instance();
   Player const p = situation.myself();
   Vector const b = advancedBall(situation);
 
-  // The post a shot reaches first and where the ball is one cycle before it.
-  Vector const post = b.y > 0.0 ? upperPost() : lowerPost();
-  Vector const toPost = post - b;
-  int const row = tableIndex(2.0 * toPost.length(), TableData::DIST_ROWS - 1);
-  int const column = tableIndex(20.0 * conf->ball_speed_max, TableData::SPEED_COLUMNS - 1);
-  int const steps = TableData::ballStepsForDistStartVelTable[row][column];
-  int const cycleRow = std::max(0, std::min(TableData::CYCLE_ROWS - 1, steps - 1));
-  Vector const q =
-      b + Vector(TableData::ballDistTable[cycleRow][column], toPost.angle(), Vector::POLAR, Vector::DEGREES);
-
-  // Within the catch reach in front of the line the goalie can stay further inside.
-  double const reach = conf->catchable_area_l - 0.5;
-  double const side = b.y <= 0.0 ? 1.0 : -1.0;
-  double const ahead = q.x + 52.0;
-  double offset = 0.0;
-  if (reach > 0.0 && ahead <= reach) {
-    double const r = std::max(-0.99, ahead / reach);
-    offset = reach * Math::instance()->cosDeg(Math::instance()->asinDeg(r));
-  }
-  double const y0 = q.y + side * offset;
-
-  // One turn when the body is roughly along the goal line, else two.
-  int turns = 1;
-  double startSpeed = 0.0;
-  if (p.bodyDir == UNDEF_DOUBLE ||
-      (angleDistance(90.0, p.bodyDir) > 15.0 && angleDistance(270.0, p.bodyDir) > 15.0)) {
-    turns = 2;
-  } else if (signOf(y0 - p.pos.y) != signOf(p.vel.y)) {
-    startSpeed = -std::fabs(p.vel.y);
-  }
-  int const dashes = std::max(0, steps - 1 - turns);
-  double const run = PlayerTypes::instance()->getMaxDistAfterSteps(
-      PlayerTypes::instance()->typeOfPlayer(p.id), dashes, startSpeed);
-
-  double y1 = y0 > 0.0 ? std::max(y0 - run, 0.0) : std::min(y0 + run, 0.0);
-  y1 = std::max(lowerPost().y, std::min(upperPost().y, y1));
-  Vector const t(-52.0, y1);
+  Vector const t(GOALIE_LINE_X, bisectorY(b));
 
   writeResults(p, b, t, runBackwards(p, b, t));
+}
+
+// Where the bisector of the angle the posts span from the ball meets the goalie
+// line, kept POST_INSET inside the posts: a shot to either post is as far off.
+double GoaliePositionAnalyzer::bisectorY(Vector const& b) {
+  if (!b.isDefined()) return 0.0;
+  Vector const bisector = unitVector(upperPost() - b) + unitVector(lowerPost() - b);
+  double y = b.y;
+  if (std::fabs(bisector.x) > 1e-6) y = b.y + (GOALIE_LINE_X - b.x) * bisector.y / bisector.x;
+  return std::max(lowerPost().y + POST_INSET, std::min(upperPost().y - POST_INSET, y));
 }
 
 double GoaliePositionAnalyzer::bodyDirection(Player const& p, Vector const& b) {

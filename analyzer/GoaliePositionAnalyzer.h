@@ -9,7 +9,7 @@ class Player;
 // Where the own goalie stands in front of its goal, which way it faces there,
 // how hard it dashes and whether it runs there backwards. The newer method
 // stands between the lines from the next pass position to the posts; the older
-// one stands on x = -52 towards the post a shot would reach first.
+// one stands on x = -51 on the bisector of the angle the posts span from the ball.
 class GoaliePositionAnalyzer : public AnalyzerTemplate {
 public:
   GoaliePositionAnalyzer(AnalyzerPool& pool, Formation const& formation,
@@ -36,6 +36,9 @@ public:
   static Vector postPoint(Vector const& post, Vector const& pass, double xg);
   // Stand point of the newer method from the two post points.
   static Vector standPoint(Vector const& upper, Vector const& lower, double xg);
+
+  // The older method's y on x = -51 for the ball b.
+  static double bisectorY(Vector const& b);
 
   // The rules both methods share, for the goalie p, the ball b and the stand point t.
   static double bodyDirection(Player const& p, Vector const& b);

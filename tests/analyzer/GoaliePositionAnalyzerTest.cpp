@@ -80,7 +80,7 @@ protected:
   std::unique_ptr<GoaliePositionAnalyzer> analyzer;
 };
 
-// The older method always stands on x = -52; the newer one does not here.
+// The older method always stands on x = -51; the newer one does not here.
 TEST_F(GoaliePositionAnalyzerTest, NextPassPositionChoosesTheMethod) {
   struct Row {
     double passX;
@@ -91,7 +91,7 @@ TEST_F(GoaliePositionAnalyzerTest, NextPassPositionChoosesTheMethod) {
   Situation const s = scene(Vector(-50.0, 0.0), Vector(-20.0, 5.0));
   for (Row const& row : rows) {
     runWithPass(s, Vector(row.passX, 5.0));
-    EXPECT_EQ(pool.GoaliePositionTarget.x == -52.0, row.older) << row.passX << " " << pool.GoaliePositionTarget;
+    EXPECT_EQ(pool.GoaliePositionTarget.x == -51.0, row.older) << row.passX << " " << pool.GoaliePositionTarget;
   }
 }
 
@@ -273,28 +273,42 @@ TEST_F(GoaliePositionAnalyzerTest, NearTheStandPointTheGoalieDoesNotTurnRound) {
   }
 }
 
-TEST_F(GoaliePositionAnalyzerTest, OlderMethodRestingBallNearTheUpperPost) {
+// The older method stands on x = -51 where a shot to either post passes at the same angle; near a
+// post the point stays 0.5 m inside it. A ball in the middle of the area keeps the goalie in the
+// middle of the goal, not at the near post, which leaves the far side open.
+TEST_F(GoaliePositionAnalyzerTest, OlderMethodStandsOnTheBisectorOfThePosts) {
   struct Row {
     Vector ball;
+    bool atInset;  // the bisector leaves the band; the point is 0.5 m inside the near post
   };
-  Row const rows[] = {{Vector(-40.0, 10.0)}, {Vector(-45.0, 4.0)}, {Vector(-50.0, 8.0)}, {Vector(-30.0, 20.0)}};
+  Row const rows[] = {
+      {Vector(-40.6, -2.2), false}, {Vector(-40.0, 10.0), false}, {Vector(-45.0, 4.0), false},
+      {Vector(-36.0, 0.0), false},  {Vector(-30.0, 20.0), false}, {Vector(-5.0, 15.0), false},
+      {Vector(-48.0, 6.0), false},  {Vector(-50.0, 8.0), true},   {Vector(-51.0, -12.0), true},
+  };
+  Vector const upper(-52.5, POST);
+  Vector const lower(-52.5, -POST);
   for (Row const& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.ball);
     runWithPass(scene(Vector(-51.0, 0.0), row.ball), Vector(-40.0, 0.0));
     Vector const t = pool.GoaliePositionTarget;
-    EXPECT_EQ(t.x, -52.0) << row.ball;
-    EXPECT_GE(t.y, 0.0) << row.ball;
-    EXPECT_LE(t.y, POST) << row.ball;
+    EXPECT_EQ(t.x, -51.0);
+    if (row.atInset) {
+      EXPECT_NEAR(std::fabs(t.y), POST - 0.5, 1e-9);
+      EXPECT_GT(t.y * row.ball.y, 0.0);
+      continue;
+    }
+    double const toUpper = std::fabs((upper - row.ball).angle() - (t - row.ball).angle());
+    double const toLower = std::fabs((lower - row.ball).angle() - (t - row.ball).angle());
+    EXPECT_NEAR(toUpper, toLower, 0.01);
+    // Mirrored ball, mirrored point.
+    runWithPass(scene(Vector(-51.0, 0.0), Vector(row.ball.x, -row.ball.y)), Vector(-40.0, 0.0));
+    EXPECT_NEAR(pool.GoaliePositionTarget.y, -t.y, 1e-9);
   }
-  // Close to the post the time is short: the goalie stays near the post.
-  runWithPass(scene(Vector(-51.0, 0.0), Vector(-50.0, 8.0)), Vector(-40.0, 0.0));
-  double const nearPost = pool.GoaliePositionTarget.y;
-  EXPECT_GT(nearPost, 0.0);
-  // From far away it has time to come back to the middle.
-  runWithPass(scene(Vector(-51.0, 0.0), Vector(-5.0, 15.0)), Vector(-40.0, 0.0));
-  EXPECT_EQ(pool.GoaliePositionTarget.y, 0.0);
-  // Mirrored ball, mirrored point.
-  runWithPass(scene(Vector(-51.0, 0.0), Vector(-50.0, -8.0)), Vector(-40.0, 0.0));
-  EXPECT_NEAR(pool.GoaliePositionTarget.y, -nearPost, 1e-9);
+  // The ball in front of the goal, a little to one side: the goalie stays within a metre of the middle.
+  runWithPass(scene(Vector(-51.0, 0.0), Vector(-40.6, -2.2)), Vector(-40.0, 0.0));
+  EXPECT_GT(pool.GoaliePositionTarget.y, -1.0);
+  EXPECT_LT(pool.GoaliePositionTarget.y, 0.0);
 }
 
 TEST_F(GoaliePositionAnalyzerTest, OlderMethodAdvancesAMovingBallOnlyWhenFree) {
