@@ -21,7 +21,7 @@ double const NEAR_STAND_POINT = 5.0;
 // The older method's goalie line a metre before the goal, and how far inside the posts
 // its stand point stays.
 double const GOALIE_LINE_X = -51.0;
-double const POST_INSET = 0.5;
+double const POST_INSET = 1.5;
 
 Vector upperPost() { return Field::theFlagPositions[15]; }
 Vector lowerPost() { return Field::theFlagPositions[16]; }

@@ -274,12 +274,12 @@ TEST_F(GoaliePositionAnalyzerTest, NearTheStandPointTheGoalieDoesNotTurnRound) {
 }
 
 // The older method stands on x = -51 where a shot to either post passes at the same angle; near a
-// post the point stays 0.5 m inside it. A ball in the middle of the area keeps the goalie in the
+// post the point stays 1.5 m inside it. A ball in the middle of the area keeps the goalie in the
 // middle of the goal, not at the near post, which leaves the far side open.
 TEST_F(GoaliePositionAnalyzerTest, OlderMethodStandsOnTheBisectorOfThePosts) {
   struct Row {
     Vector ball;
-    bool atInset;  // the bisector leaves the band; the point is 0.5 m inside the near post
+    bool atInset;  // the bisector leaves the band; the point is 1.5 m inside the near post
   };
   Row const rows[] = {
       {Vector(-40.6, -2.2), false}, {Vector(-40.0, 10.0), false}, {Vector(-45.0, 4.0), false},
@@ -294,7 +294,7 @@ TEST_F(GoaliePositionAnalyzerTest, OlderMethodStandsOnTheBisectorOfThePosts) {
     Vector const t = pool.GoaliePositionTarget;
     EXPECT_EQ(t.x, -51.0);
     if (row.atInset) {
-      EXPECT_NEAR(std::fabs(t.y), POST - 0.5, 1e-9);
+      EXPECT_NEAR(std::fabs(t.y), POST - 1.5, 1e-9);
       EXPECT_GT(t.y * row.ball.y, 0.0);
       continue;
     }
