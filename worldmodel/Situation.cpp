@@ -394,8 +394,12 @@ void Situation::updateWithAction(Action const& action, bodyInfoStruct const& new
       if (newBodyInfo.turnCount > old.turnCount) p.turn(action.value1); else reportLostAction(action);
       break;
     case KICK:
-      if (newBodyInfo.kickCount > old.kickCount) ball.kick(action.value1, action.value2, p);
-      else reportLostAction(action);
+      if (newBodyInfo.kickCount > old.kickCount) {
+        ball.kick(action.value1, action.value2, p);
+        lastKickerId = player;
+      } else {
+        reportLostAction(action);
+      }
       break;
     case TACKLE:
       if (newBodyInfo.tackleCount > old.tackleCount) {
@@ -439,6 +443,19 @@ void Situation::updateWithAction(Action const& action, bodyInfoStruct const& new
       break;
   }
   cacheValid = false;
+}
+
+void Situation::forgetOwnKickAwayFromBall(PLAYER_ID me) {
+  if (lastKickerId != me) return;
+  double const dist = playerWithId(me).distTo(ball.pos);
+  bool forget = !(dist <= OWN_KICK_REACH);
+  for (Player const& p : players) {
+    if (forget) break;
+    if (p.id < OPPONENT_1 || p.id > UNKNOWN_OPPONENT) continue;
+    double const reach = PlayerTypes::instance()->paramOfPlayer(PlayerTypes::KICKABLE_AREA, p.id);
+    forget = p.distTo(ball.pos) <= reach;
+  }
+  if (forget) lastKickerId = UNDEF_PLAYER;
 }
 
 void Situation::applyCatch(Action const& action, Player& player) {

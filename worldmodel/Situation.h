@@ -62,6 +62,10 @@ public:
   // Forward model.
   void simulate(int cycles, PLAYER_ID actor);
   void updateWithAction(Action const& action, bodyInfoStruct const& newBodyInfo, PLAYER_ID player);
+  // After my own kick I stay the last kicker while the ball is within
+  // OWN_KICK_REACH of me and no opponent has it within its kickable area.
+  void forgetOwnKickAwayFromBall(PLAYER_ID me);
+  static constexpr double OWN_KICK_REACH = 2.5;
   void estimateStepsToBall() const;
   // What a partial estimate looks for: the nearest teammates and opponents (0 to
   // 2 each) and the opponent nearest to the resting ball.

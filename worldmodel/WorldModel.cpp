@@ -126,6 +126,7 @@ void WorldModel::integrateBodyInfo(bodyInfoStruct const& info, int time, UniTime
     resolveBallCollision(next, self, startPos, cyclePos);
   }
   if (selfKnown) next.setPlayer(self);
+  next.forgetOwnKickAwayFromBall(conf->myId);
 
   next.time = time;
   next.creationTime = received;

@@ -614,4 +614,54 @@ TEST_F(SituationSimulateTest, OwnStepsWhenTheOwnPlayerIsAmongTheFirstTwo) {
   EXPECT_EQ(s.secondNearestPlayer(OWN_TEAM).id, kMe);
 }
 
+// The server calls a back pass when the goalie catches a ball it kicked itself
+// (its own free kick dribbled on, then caught). A confirmed kick makes me the
+// last kicker; it is forgotten once the ball is more than 2.5 m away or an
+// opponent has it within its kickable area.
+TEST_F(SituationSimulateTest, AnOwnKickMakesMeTheLastKickerWhileTheBallStaysWithMe) {
+  auto kickScene = [](int kickCount) {
+    Situation s(5, 5, PLAY_ON);
+    s.setPlayer(player(kMe, Vector(0, 0)));
+    s.setBall(ball(Vector(0.5, 0), Vector(0, 0)));
+    s.estimateStepsToBall();
+    s.bodyInfo.kickCount = 4;
+    bodyInfoStruct info = s.bodyInfo;
+    info.kickCount = kickCount;
+    testing::internal::CaptureStderr();
+    s.updateWithAction(Action(KICK, 5, 20.0, 0.0), info, kMe);
+    testing::internal::GetCapturedStderr();
+    return s;
+  };
+  EXPECT_EQ(kickScene(5).lastKickerId, kMe);
+  EXPECT_EQ(kickScene(4).lastKickerId, UNDEF_PLAYER) << "a lost kick";
+
+  struct Row {
+    char const* name;
+    Vector ball;
+    PLAYER_ID other;
+    Vector otherPos;
+    PLAYER_ID lastKicker;
+    PLAYER_ID expected;
+  };
+  Vector const far(30.0, 30.0);
+  Row const rows[] = {
+      {"ball at my feet", Vector(1.0, 0.0), OPPONENT_5, far, kMe, kMe},
+      {"ball 2.4 m away", Vector(2.4, 0.0), OPPONENT_5, far, kMe, kMe},
+      {"ball 2.6 m away", Vector(2.6, 0.0), OPPONENT_5, far, kMe, UNDEF_PLAYER},
+      {"opponent at the ball", Vector(1.0, 0.0), OPPONENT_5, Vector(1.5, 0.0), kMe, UNDEF_PLAYER},
+      {"unknown opponent at the ball", Vector(1.0, 0.0), UNKNOWN_OPPONENT, Vector(1.5, 0.0), kMe, UNDEF_PLAYER},
+      {"team mate at the ball", Vector(1.0, 0.0), TEAMMATE_3, Vector(1.5, 0.0), kMe, kMe},
+      {"someone else kicked", Vector(5.0, 0.0), OPPONENT_5, far, OPPONENT_2, OPPONENT_2},
+  };
+  for (Row const& row : rows) {
+    Situation s(5, 5, PLAY_ON);
+    s.setPlayer(player(kMe, Vector(0, 0)));
+    s.setPlayer(player(row.other, row.otherPos));
+    s.setBall(ball(row.ball, Vector(0, 0)));
+    s.lastKickerId = row.lastKicker;
+    s.forgetOwnKickAwayFromBall(kMe);
+    EXPECT_EQ(s.lastKickerId, row.expected) << row.name;
+  }
+}
+
 }  // namespace
