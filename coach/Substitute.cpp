@@ -78,17 +78,16 @@ void Substitute::printTypeTables(std::ostream& out) {
   out << std::fixed << std::setprecision(6);
   printServerValues(out);
   printDerivedValues(out);
-  PlayerTypes const& types = globalPlayerTypes;
-  printRanking(out, "KICK_RANGE\n", [&types](int t) { return types.kickableArea[t]; }, true);
-  printRanking(out, "\nMAX_POSSIBLE_VEL\n", [&types](int t) { return types.maxVel[t]; }, true);
-  printRanking(out, "\nMAX_POSSIBLE_VEL_WITH_MIN_STAMINA\n", [&types](int t) { return types.maxVelWithMinStamina[t]; },
-               true);
-  printRanking(out, "\nSTAMINA_CONSUME_PER_CYCLE\n", [&types](int t) { return types.staminaConsumePerCycle[t]; },
+  printRanking(out, "KICK_RANGE\n", [](int t) { return globalPlayerTypes.kickableArea[t]; }, true);
+  printRanking(out, "\nMAX_POSSIBLE_VEL\n", [](int t) { return globalPlayerTypes.maxVel[t]; }, true);
+  printRanking(out, "\nMAX_POSSIBLE_VEL_WITH_MIN_STAMINA\n",
+               [](int t) { return globalPlayerTypes.maxVelWithMinStamina[t]; }, true);
+  printRanking(out, "\nSTAMINA_CONSUME_PER_CYCLE\n", [](int t) { return globalPlayerTypes.staminaConsumePerCycle[t]; },
                true);
   printRanking(out, "\nMAX_DIST_AFTER_STEPS_15\n", [](int t) { return distanceAfter(t, 15); }, true);
   printRanking(out, "\nMAX_DIST_AFTER_STEPS_60\n", [](int t) { return distanceAfter(t, 60); }, true);
-  printRanking(out, "\nSTEPS_FOR_TURN_35\n", [&types](int t) { return types.stepsForTurn35[t]; }, false);
-  printRanking(out, "\nSTEPS_FOR_TURN_135\n", [&types](int t) { return types.stepsForTurn135[t]; }, false);
+  printRanking(out, "\nSTEPS_FOR_TURN_35\n", [](int t) { return globalPlayerTypes.stepsForTurn35[t]; }, false);
+  printRanking(out, "\nSTEPS_FOR_TURN_135\n", [](int t) { return globalPlayerTypes.stepsForTurn135[t]; }, false);
   out << std::flush;
 }
 

@@ -201,7 +201,7 @@ TEST_F(ZelBehaviorDeliberationTest, ChoicesValueMarkAndDescend) {
       Option* const option = find(*behavior, expected.option);
       ASSERT_NE(option, nullptr);
       EXPECT_EQ(option->state, expected.state);
-      if (expected.activation != UNDEF_DOUBLE) EXPECT_DOUBLE_EQ(option->activation, expected.activation);
+      if (expected.activation != UNDEF_DOUBLE) { EXPECT_DOUBLE_EQ(option->activation, expected.activation); }
     }
   }
 }

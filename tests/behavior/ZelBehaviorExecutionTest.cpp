@@ -414,8 +414,8 @@ TEST_F(ZelBehaviorExecutionTest, NeckBehaviourGoesToTheNeckInItsForm) {
     EXPECT_EQ(stderrOf([&] { behavior->callExecutor(); }), row.err);
     EXPECT_EQ(behavior->neck.neckBehavior, row.onNeck);
     EXPECT_EQ(behavior->neck.neckAlignment, row.alignment);
-    if (row.onNeck == Neck::TO_TARGET) EXPECT_EQ(behavior->neck.neckTarget.id, VectorTargetId::BALL);
-    if (row.onNeck == Neck::TO_PLAYER) EXPECT_EQ(behavior->neck.neckPlayer, TEAMMATE_3);
+    if (row.onNeck == Neck::TO_TARGET) { EXPECT_EQ(behavior->neck.neckTarget.id, VectorTargetId::BALL); }
+    if (row.onNeck == Neck::TO_PLAYER) { EXPECT_EQ(behavior->neck.neckPlayer, TEAMMATE_3); }
   }
 }
 

@@ -232,7 +232,7 @@ TEST_F(ZelBehaviorSayTest, MessageTypeAndPlayersFollowTheStrategyAndWhatIsSeen) 
     EXPECT_EQ(choice.type, row.type);
     EXPECT_EQ(choice.first, row.first);
     EXPECT_EQ(choice.second, row.second);
-    if (row.cmpPos.isDefined()) EXPECT_EQ(ZelBehavior::DistToPos::cmpPos, row.cmpPos);
+    if (row.cmpPos.isDefined()) { EXPECT_EQ(ZelBehavior::DistToPos::cmpPos, row.cmpPos); }
     std::copy(savedLists.begin(), savedLists.end(), std::begin(formation->attentionLists));
   }
 }

@@ -376,7 +376,7 @@ TEST_F(TargetEvaluationTest, StrategicRowsWithTheirReferenceLimitAndAdjustment) 
     Vector const raw = formation.getStrategicPosition(ME, c.fromBall ? ball : pool.NextPassPosition,
                                                       limits[c.limit], c.keep, c.type);
     Vector const expected = c.adjusted ? adjusted(raw) : raw;
-    if (c.adjusted) EXPECT_GT((expected - raw).length(), 1.0);
+    if (c.adjusted) { EXPECT_GT((expected - raw).length(), 1.0); }
     EXPECT_POINT(value(c.id), expected, 1e-9);
   }
   // The free kick of the other team: the set's point unless beyond the offside line.
@@ -479,8 +479,9 @@ TEST_F(TargetEvaluationTest, IndirectFreeKicks) {
     Vector const result = value(c.id);
     ASSERT_TRUE(std::isfinite(result.x) && std::isfinite(result.y));
     EXPECT_POINT(result, c.expected, 1e-9);
-    if (c.id == Id::OPPONENT_INDIRECT_FREEKICK_POSITION)
+    if (c.id == Id::OPPONENT_INDIRECT_FREEKICK_POSITION) {
       EXPECT_FALSE(result.x > -52.5 && result.x < -47.0 && std::fabs(result.y) < 9.5);
+    }
   }
 }
 
@@ -854,7 +855,7 @@ TEST_F(TargetEvaluationTest, EvaluationChangesNothing) {
     VectorTarget const target(pool, formation, static_cast<Id::TargetIdEnum>(id));
     Vector const first = target.getValue(s);
     Vector const second = target.getValue(s);
-    if (first.isDefined()) EXPECT_EQ(first, second) << id;
+    if (first.isDefined()) { EXPECT_EQ(first, second) << id; }
     EXPECT_EQ(target.id, id);
     EXPECT_EQ(target.markLength, -99.9);
   }

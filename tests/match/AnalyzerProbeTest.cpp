@@ -110,7 +110,7 @@ TEST_P(AnalyzerProbeTest, EveryAnalyzerRunsSilently) {
   EXPECT_TRUE(result.exited && result.exitStatus == 0) << result.describe();
   std::istringstream lines(result.err);
   for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) EXPECT_EQ(line, "Sensors --> Receipt for synch_see -> OK");
+    if (!line.empty()) { EXPECT_EQ(line, "Sensors --> Receipt for synch_see -> OK"); }
   }
   for (char const* name : ANALYZERS) EXPECT_GT(deliberatorCalls(result.out, name), 0) << name;
 

@@ -44,7 +44,7 @@ TEST(AnalyzerSession, GameSituationAnalyzersPlayTheRecordedSession) {
 
   AnalyzerPool& pool = rig.behavior->analyzerPool;
   for (auto const& entry : pool.theAnalyzerDoubleSymbolMap)
-    if (entry.second != nullptr) EXPECT_TRUE(std::isfinite(*entry.second)) << entry.first;
+    if (entry.second != nullptr) { EXPECT_TRUE(std::isfinite(*entry.second)) << entry.first; }
   AnalyzerManager const& manager = rig.behavior->analyzerManager;
   std::vector<std::pair<char const*, AnalyzerTemplate const*>> const analyzers = {
       {"GAMEPLAY", manager.theGamePlayAnalyzer},

@@ -97,7 +97,7 @@ TEST_F(SkillDribbleTest, StaminaDowngradesTheType) {
   for (int type = Skill::STOP; type <= Skill::RL_HETERO_FAST; ++type) {
     auto const t = static_cast<Skill::DRIBBLE_TYPE_ENUM>(type);
     EXPECT_TRUE(actAlike(s, target, t, Skill::SAFE, stamina - 299.0)) << type;
-    if (t != Skill::SAFE) EXPECT_FALSE(actAlike(s, target, t, Skill::SAFE, stamina - 300.0)) << type;
+    if (t != Skill::SAFE) { EXPECT_FALSE(actAlike(s, target, t, Skill::SAFE, stamina - 300.0)) << type; }
   }
 }
 
@@ -128,7 +128,7 @@ TEST_F(SkillDribbleTest, BallAtTheReachLimitIsNotKicked) {
     Situation s = makeSituation(Vector(0.0, 0.0), Vector(0.0, 0.0), 0.0, Vector(c.ballDist, 0.0), Vector(0.0, 0.0));
     Action const a = dribbleOn(s, Vector(30.0, 0.0), Skill::FAST);
     EXPECT_EQ(a.type == KICK, c.kicked) << c.ballDist << " " << a.commandString();
-    if (!c.kicked) EXPECT_EQ(a.type, DASH) << c.ballDist;
+    if (!c.kicked) { EXPECT_EQ(a.type, DASH) << c.ballDist; }
   }
 }
 
@@ -154,7 +154,7 @@ TEST_F(SkillDribbleTest, OneDashOnlyWithinThirtyDegrees) {
                                 Vector(0.0, 0.0));
     Action const a = dribbleOn(s, Vector(30.0, 0.0), Skill::FAST);
     EXPECT_EQ(a.type, c.type) << c.ballDir << " " << a.commandString();
-    if (c.type == DASH) EXPECT_NEAR(a.value1, c.power, 1e-6) << c.ballDir;
+    if (c.type == DASH) { EXPECT_NEAR(a.value1, c.power, 1e-6) << c.ballDir; }
     EXPECT_EQ(a.cycle, 100);
   }
 }
@@ -178,7 +178,7 @@ TEST_F(SkillDribbleTest, DashPowerLimitedByTheStaminaBudget) {
     Situation s = makeSituation(Vector(0.0, 0.0), Vector(0.0, 0.0), 0.0, c.ballPos, c.ballVel, stamina);
     Action const a = dribbleOn(s, Vector(30.0, 0.0), Skill::SAFE, stamina - c.aboveLimit);
     EXPECT_EQ(a.type, c.type) << c.ballPos << " " << a.commandString();
-    if (c.type == DASH) EXPECT_NEAR(a.value1, c.power, 1e-9);
+    if (c.type == DASH) { EXPECT_NEAR(a.value1, c.power, 1e-9); }
   }
 }
 

@@ -88,7 +88,7 @@ TEST_F(SkillKickTest, ReachableKickGivesTheWantedVelocity) {
     Vector const moved = s.ball.pos - c.ballPos;
     double const wantedDir = (c.target - c.ballPos).angle();
     EXPECT_NEAR(std::fabs(std::fmod(moved.angle() - wantedDir + 540.0, 360.0) - 180.0), 0.0, 0.05) << c.target;
-    if (c.speed <= 2.0) EXPECT_NEAR(moved.length(), c.speed, 1e-3) << c.target;
+    if (c.speed <= 2.0) { EXPECT_NEAR(moved.length(), c.speed, 1e-3) << c.target; }
     EXPECT_LE(a.value1, 100.0);
   }
 }

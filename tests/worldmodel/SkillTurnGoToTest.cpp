@@ -175,7 +175,7 @@ TEST_F(SkillGoToTest, WithinTheMarginOfTheCorrectedTargetNothingToDo) {
     Situation s = makeSituation(Vector(0.0, 0.0), c.vel, 0.0, Vector(30.0, 0.0), Vector(0.0, 0.0));
     std::vector<Action> const plan = goTo(s, c.target, c.margin, 50);
     EXPECT_EQ(plan.empty(), c.empty) << c.vel << " " << c.target;
-    if (c.empty) EXPECT_EQ(s.time, 100);
+    if (c.empty) { EXPECT_EQ(s.time, 100); }
   }
 }
 

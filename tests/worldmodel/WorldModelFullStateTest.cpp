@@ -227,7 +227,7 @@ TEST_F(WorldModelFullStateTest, BadRecordsAreSkipped) {
     for (Player const& p : truth.players) EXPECT_TRUE(p.id <= OPPONENT_11 || (p.id >= TEAMMATE_1 && p.id <= TEAMMATE_11));
     for (int slot = 0; slot < PlayerTypes::SLOT_COUNT; ++slot)
       EXPECT_EQ(types->typeOfSlot[slot], slot == c.slot ? c.type : 5) << slot;
-    if (c.id != UNDEF_PLAYER) EXPECT_EQ(truth.playerWithId(c.id).pos, Vector(-1.0, 1.0));
+    if (c.id != UNDEF_PLAYER) { EXPECT_EQ(truth.playerWithId(c.id).pos, Vector(-1.0, 1.0)); }
   }
 }
 

@@ -147,7 +147,7 @@ TEST_F(WorldModelTest, StartPlayMode) {
     std::string const err = stderrOf([&] { ok = model->init(); });
     // The play-mode look-up may report the unknown word itself first.
     EXPECT_EQ(err.substr(err.size() - std::min(err.size(), c.err.size())), c.err);
-    if (c.err.empty()) EXPECT_EQ(err, "");
+    if (c.err.empty()) { EXPECT_EQ(err, ""); }
     EXPECT_TRUE(ok);
     ASSERT_EQ(model->history.size(), 20u);
     for (Situation const& s : model->history) EXPECT_EQ(s.playMode, c.mode);
@@ -288,7 +288,7 @@ TEST_F(WorldModelTest, SenseBodyReplaysOnlyConfirmedCommands) {
     EXPECT_TRUE(model->sentActions.empty());
     EXPECT_NEAR(model->situation(0).myself().faceDir, c.faceDir, kEps);
     EXPECT_EQ(contains(err, "Action was lost"), c.lostLine) << err;
-    if (!c.lostLine) EXPECT_EQ(err, "");
+    if (!c.lostLine) { EXPECT_EQ(err, ""); }
   }
 }
 
