@@ -110,7 +110,7 @@ void GamePlayAnalyzer::calculateTackleData(Situation const& situation) {
 // tackles was called, and nearly half of the calls ended in a goal.
 bool GamePlayAnalyzer::isBehindTheBallHolder(Situation const& situation, Player const& me, Player const& opponent) {
   if (!opponent.pos.isDefined() || !me.pos.isDefined()) return false;
-  if (!(opponent.distTo(situation.ball.pos) <= kickableAreaOf(opponent))) return false;
+  if (!situation.ballWithinKickableArea(opponent)) return false;
   double const front = frontOf(opponent, situation.ball.pos);
   double const toMe = SkillGeometry::direction(me.pos - opponent.pos);
   if (front == UNDEF_DOUBLE || toMe == UNDEF_DOUBLE) return false;

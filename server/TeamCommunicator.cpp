@@ -737,12 +737,6 @@ bool isOpponentFoul(std::string const& text, int playingSide) {
   return text.back() == (playingSide == 0 ? 'r' : 'l');
 }
 
-bool canKickTheBall(Situation const& situation) {
-  Player const& me = situation.myself();
-  if (!me.pos.isDefined() || !situation.ball.pos.isDefined()) return false;
-  return me.distTo(situation.ball.pos) <= PlayerTypes::instance()->paramOfPlayer(PlayerTypes::KICKABLE_AREA, me.id);
-}
-
 void hearReferee(hearMessageStruct const& message, Situation& situation, WorldModel& worldModel) {
   Configuration* conf = Configuration::instance();
   std::string const& text = message.text;
@@ -750,7 +744,7 @@ void hearReferee(hearMessageStruct const& message, Situation& situation, WorldMo
     conf->penaltySide = text.size() >= 17 && text[16] == 'l' ? 0 : 1;
     return;
   }
-  if (isOpponentFoul(text, conf->playingSide) && canKickTheBall(situation))
+  if (isOpponentFoul(text, conf->playingSide) && situation.ballWithinKickableArea(situation.myself()))
     worldModel.foulHoldThinks = FOUL_HOLD_THINKS;
   PLAY_MODE const mode = PlayMode::getPlayModeFromString(text);
   if (mode == UNDEF_PLAY_MODE) {

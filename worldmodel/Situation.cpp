@@ -445,17 +445,17 @@ void Situation::updateWithAction(Action const& action, bodyInfoStruct const& new
   cacheValid = false;
 }
 
+bool Situation::ballWithinKickableArea(Player const& player) const {
+  return player.distTo(ball.pos) <= PlayerTypes::instance()->paramOfPlayer(PlayerTypes::KICKABLE_AREA, player.id);
+}
+
 void Situation::forgetOwnKickAwayFromBall(PLAYER_ID me) {
   if (lastKickerId != me) return;
-  double const dist = playerWithId(me).distTo(ball.pos);
-  bool forget = !(dist <= OWN_KICK_REACH);
-  for (Player const& p : players) {
-    if (forget) break;
-    if (p.id < OPPONENT_1 || p.id > UNKNOWN_OPPONENT) continue;
-    double const reach = PlayerTypes::instance()->paramOfPlayer(PlayerTypes::KICKABLE_AREA, p.id);
-    forget = p.distTo(ball.pos) <= reach;
-  }
-  if (forget) lastKickerId = UNDEF_PLAYER;
+  bool const away = !(playerWithId(me).distTo(ball.pos) <= OWN_KICK_REACH);
+  bool const opponentAtBall = std::any_of(players.begin(), players.end(), [this](Player const& p) {
+    return p.id >= OPPONENT_1 && p.id <= UNKNOWN_OPPONENT && ballWithinKickableArea(p);
+  });
+  if (away || opponentAtBall) lastKickerId = UNDEF_PLAYER;
 }
 
 void Situation::applyCatch(Action const& action, Player& player) {

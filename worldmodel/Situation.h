@@ -106,6 +106,8 @@ public:
   Player const& nearestPlayer(TEAM_ID team) const;
   Player const& secondNearestPlayer(TEAM_ID team) const;
   Player const& nearestOpponentRestingBall() const;
+  // The ball lies within the player's kickable area (false for an unknown position).
+  bool ballWithinKickableArea(Player const& player) const;
 
   // Answered by every query that finds no player; never changed.
   static Player const theUndefPlayer;
