@@ -37,6 +37,7 @@ GoToOption::GoToOption(std::string name, AnalyzerPool& analyzerPool, Formation c
       turnBehavior(Skill::UNDEF_TURN_BEHAVIOR),
       desiredMaxPower(Configuration::instance()->maxpower),
       maxPlanSize(1),
+      arrivedFacing(ANY),
       pool(&analyzerPool) {
   target.value = Vector(0.0, 0.0);
 }
@@ -77,6 +78,13 @@ void GoToOption::setParameter(std::string parameterName, std::string value) {
     // A negative or huge count would plan billions of commands.
     int const size = ActletParameter::toInt(value);
     maxPlanSize = static_cast<unsigned int>(std::max(0, std::min(static_cast<int>(MAX_PLAN_SIZE), size)));
+  } else if (parameterName == "arrivedFacing") {
+    if (value == "ACROSS_BALL")
+      arrivedFacing = ACROSS_BALL;
+    else if (value == "ANY")
+      arrivedFacing = ANY;
+    else
+      ActletParameter::writeError("Unknown arrivedFacing: " + value + "\n");
   } else if (parameterName == "xMargin") {
     xMargin = ActletParameter::toDouble(value);
   } else if (parameterName == "yMargin") {
@@ -151,8 +159,25 @@ Action GoToOption::execute(Situation const& situation, Neck&) {
                              ActletParameter::NAME_MARK, ActletParameter::NAME_MARK, false);
   }
   if (!plan.empty()) return plan.front();
+  if (arrivedFacing == ACROSS_BALL) {
+    double const turn = turnAcrossBall(situation.playerWithId(me), situation.ball.pos);
+    if (turn != 0.0) {
+      copy = situation;
+      return Skill::simpleTurn(copy, me, Skill::turnAngleForSend(situation.playerWithId(me), turn));
+    }
+  }
   copy = situation;
   return Skill::simpleEmptyAction(copy, me);
+}
+
+double GoToOption::turnAcrossBall(Player const& me, Vector const& ball) {
+  Vector const toBall = ball - me.pos;
+  if (!toBall.isDefined() || toBall.length() < 1e-6 || me.bodyDir == UNDEF_DOUBLE) return 0.0;
+  double const across = toBall.angle() + 90.0;
+  double left = ActletAngle::toHalfTurn(across - me.bodyDir);
+  double right = ActletAngle::toHalfTurn(across + 180.0 - me.bodyDir);
+  double const turn = std::fabs(left) <= std::fabs(right) ? left : right;
+  return std::fabs(turn) > ACROSS_TOLERANCE ? turn : 0.0;
 }
 
 namespace {

@@ -23,7 +23,7 @@ public:
   ~GoToOption() override;
 
   // "x", "y", "targetID", "targetMargin", "staminaLimit", "goToBehavior",
-  // "turnBehavior", "desiredMaxPower", "maxPlanSize", "xMargin", "yMargin".
+  // "turnBehavior", "desiredMaxPower", "maxPlanSize", "xMargin", "yMargin", "arrivedFacing".
   void setParameter(std::string parameterName, std::string value) override;
   VectorTarget* getTarget() override;
   Action execute(Situation const& situation, Neck& neck) override;
@@ -36,10 +36,19 @@ public:
   // Whether the player should run backwards to the interception point t.
   bool runBackwardsToIntercept(Player const& me, Vector const& t) const;
 
+  // The turn (degrees, 0 for none) that sets the body across the line to the ball,
+  // whichever of the two ways is nearer, once it is off by more than ACROSS_TOLERANCE.
+  static double turnAcrossBall(Player const& me, Vector const& ball);
+
   // Most commands a plan may hold.
   static constexpr unsigned int MAX_PLAN_SIZE = 100;
   // Margin of the second plan toward an interception point.
   static constexpr double REPLAN_MARGIN = 0.01;
+  static constexpr double ACROSS_TOLERANCE = 15.0;
+
+  // How the body stands once the target is reached: as it is, or across the line to the ball,
+  // so that a run to either side needs no turn.
+  enum ARRIVED_FACING { ANY, ACROSS_BALL };
 
   double x;
   double y;
@@ -56,6 +65,7 @@ public:
   std::string staminaLimitSymbol;
   double desiredMaxPower;
   unsigned int maxPlanSize;
+  ARRIVED_FACING arrivedFacing;
   AnalyzerPool* pool;
 };
 

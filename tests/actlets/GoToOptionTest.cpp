@@ -347,6 +347,46 @@ TEST_F(GoToOptionTest, EmptyPlanTowardAnInterceptionPointIsPlannedAgainClosely) 
   }
 }
 
+TEST_F(GoToOptionTest, TurnAcrossTheBallTakesTheNearerWayBeyondTheTolerance) {
+  struct Row {
+    double bodyDir;
+    Vector ball;
+    double turn;
+  };
+  // The player at the origin; across the ball at (10, 0) is 90 or 270 degrees.
+  Row const rows[] = {
+      {0.0, Vector(10.0, 0.0), 90.0},     {90.0, Vector(10.0, 0.0), 0.0},   {80.0, Vector(10.0, 0.0), 0.0},
+      {60.0, Vector(10.0, 0.0), 30.0},    {270.0, Vector(10.0, 0.0), 0.0},  {200.0, Vector(10.0, 0.0), 70.0},
+      {300.0, Vector(10.0, 0.0), -30.0},  {0.0, Vector(0.0, 10.0), 0.0},    {45.0, Vector(0.0, 10.0), -45.0},
+      {110.0, Vector(-5.0, -5.0), 25.0}, {0.0, Vector(0.0, 0.0), 0.0},
+  };
+  for (Row const& row : rows) {
+    Player const me = player(ME, Vector(0.0, 0.0), row.bodyDir);
+    EXPECT_NEAR(GoToOption::turnAcrossBall(me, row.ball), row.turn, 1e-9) << row.bodyDir << " " << row.ball;
+  }
+}
+
+TEST_F(GoToOptionTest, ArrivedAcrossTheBallTurnsOnlyWithinTheMargin) {
+  Situation const s = situation(Vector(0.0, 0.0), 0.0, Vector(10.0, 0.0));
+  Situation copy(s);
+  std::string const empty = Skill::simpleEmptyAction(copy, ME).commandString();
+  Situation turnCopy(s);
+  std::string const quarterTurn = Skill::simpleTurn(turnCopy, ME, 90.0).commandString();
+  std::unique_ptr<BasicOption> plain = goTo({{"targetID", "FIXED"}, {"x", "0.1"}, {"y", "0.0"}});
+  std::unique_ptr<BasicOption> across =
+      goTo({{"targetID", "FIXED"}, {"x", "0.1"}, {"y", "0.0"}, {"arrivedFacing", "ACROSS_BALL"}});
+  EXPECT_EQ(run(plain, s), empty);
+  EXPECT_EQ(run(across, s), quarterTurn);
+  // Still on the way: the run comes first.
+  std::unique_ptr<BasicOption> far =
+      goTo({{"targetID", "FIXED"}, {"x", "0.0"}, {"y", "8.0"}, {"arrivedFacing", "ACROSS_BALL"}});
+  Plan toFar;
+  toFar.target = Vector(0.0, 8.0);
+  EXPECT_EQ(run(far, s), firstCommand(s, toFar));
+  EXPECT_NE(stderrOf([&] { across->setParameter("arrivedFacing", "SIDEWAYS"); }), "");
+  EXPECT_EQ(asGoTo(across).arrivedFacing, GoToOption::ACROSS_BALL);
+}
+
 TEST_F(GoToOptionTest, UnknownParameterNameWritesItsLineAndChangesNothing) {
   std::unique_ptr<BasicOption> option = create("goTo");
   EXPECT_EQ(stderrOf([&] { option->setParameter("foo", "1"); }),
