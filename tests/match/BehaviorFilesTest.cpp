@@ -8,7 +8,9 @@
 #include "formation/Formation.h"
 #include "formation/VectorTarget.h"
 #include "plugins/actlets/CatchOption.h"
+#include "plugins/actlets/GoToOption.h"
 #include "plugins/actlets/KickOption.h"
+#include "plugins/actlets/MarkOption.h"
 #include "plugins/conditions/AndCondition.h"
 #include "player/Configuration.h"
 #include "player/Log.h"
@@ -439,18 +441,23 @@ TEST_F(BehaviorFilesTest, EveryRestartKickIsASingleTouch) {
   });
 }
 
+// The open-play situation of the test files: the ball resting at `ball`, the own player at `me`.
+Situation restingBallAt(Vector const& ball, Vector const& me) {
+  Situation situation(100, 100, PLAY_ON);
+  confidence const sure(100, 0.0, 1.0);
+  situation.setBall(Ball(ball, Vector(0.0, 0.0), sure, sure));
+  situation.setPlayer(Player(Configuration::instance()->myId, me, Vector(0.0, 0.0), 0.0, 0.0, pointToStruct(),
+                             UNDEF_PLAYER, 0, VIEW_NORMAL, VIEW_HIGH, 4000.0, 1.0, 1.0, false, sure, sure, sure, sure,
+                             sure, sure, sure, sure, true, true));
+  return situation;
+}
+
 // The largest max-utility of the leading passes whose pre-conditions hold in
 // open play, the own player holding the ball at `ball`; -1 when none does.
 double leadingPassWorth(Option* root, Vector const& ball) {
   std::vector<Option*> all;
   collect(root, all);
-  Situation situation(100, 100, PLAY_ON);
-  confidence const sure(100, 0.0, 1.0);
-  situation.setBall(Ball(ball, Vector(0.0, 0.0), sure, sure));
-  Vector const holder = ball - Vector(0.5, 0.0);
-  situation.setPlayer(Player(Configuration::instance()->myId, holder, Vector(0.0, 0.0), 0.0, 0.0, pointToStruct(),
-                             UNDEF_PLAYER, 0, VIEW_NORMAL, VIEW_HIGH, 4000.0, 1.0, 1.0, false, sure, sure, sure, sure,
-                             sure, sure, sure, sure, true, true));
+  Situation const situation = restingBallAt(ball, ball - Vector(0.5, 0.0));
   double worth = -1.0;
   for (Option* option : all) {
     auto* basic = dynamic_cast<BasicOption*>(option);
@@ -487,6 +494,64 @@ TEST_F(BehaviorFilesTest, TheLeadingPassIsWorthLessDeepInTheOwnHalf) {
       EXPECT_LE(worth, c.high) << c.ball;
     }
   });
+}
+
+// The mark type of the most valued mark option whose pre-conditions hold; -1 when none does.
+int markTypeChosen(Option* root, Situation const& situation) {
+  std::vector<Option*> all;
+  collect(root, all);
+  double best = -1.0;
+  int type = -1;
+  for (Option* option : all) {
+    auto* mark = dynamic_cast<MarkOption*>(option);
+    if (mark == nullptr || !option->checkPreCond(situation) || option->maxUtility <= best) continue;
+    best = option->maxUtility;
+    type = mark->getTarget()->markType;
+  }
+  return type;
+}
+
+// Near the own goal a defender stands between its opponent's ways to the ball
+// and to the goal; farther out it marks toward the ball.
+TEST_F(BehaviorFilesTest, DefendersMarkOnTheBisectorNearTheOwnGoal) {
+  ReaderRig rig;
+  Read const read = readAs(rig, "defender.xml", 2);
+  ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  struct Case {
+    Vector ball;
+    Vector me;
+    int type;
+  };
+  Case const cases[] = {
+      {Vector(-45.0, 15.0), Vector(-40.0, 0.0), VectorTarget::BISECTOR},
+      {Vector(-31.0, -20.0), Vector(-40.0, 0.0), VectorTarget::BISECTOR},
+      {Vector(-29.0, 0.0), Vector(-40.0, 0.0), VectorTarget::BALL},
+      {Vector(0.0, 0.0), Vector(-30.0, 0.0), VectorTarget::BALL},
+  };
+  for (Case const& c : cases) {
+    EXPECT_EQ(markTypeChosen(read.behavior->rootOption, restingBallAt(c.ball, c.me)), c.type) << c.ball;
+  }
+}
+
+// While the goalie guards the goal or runs for the ball its neck follows the ball,
+// and at its stand point it turns its body across the line to the ball.
+TEST_F(BehaviorFilesTest, TheGoalieWatchesTheBallAndStandsAcrossIt) {
+  ReaderRig rig;
+  Read const read = readAs(rig, "goalie.xml", 1);
+  ASSERT_NE(read.behavior, nullptr) << read.thrown << "\n" << read.err;
+  std::vector<Option*> all;
+  collect(read.behavior->rootOption, all);
+  std::set<std::string> found;
+  for (Option const* option : all) {
+    if (option->name != "intercept" && option->name != "saveShot" && option->name != "position") continue;
+    found.insert(option->name);
+    EXPECT_EQ(option->getNeckBehavior(), Neck::TRACK_BALL) << option->name;
+    auto const* goTo = dynamic_cast<GoToOption const*>(option);
+    ASSERT_NE(goTo, nullptr) << option->name;
+    EXPECT_EQ(goTo->arrivedFacing, option->name == "position" ? GoToOption::ACROSS_BALL : GoToOption::ANY)
+        << option->name;
+  }
+  EXPECT_EQ(found, (std::set<std::string>{"intercept", "saveShot", "position"}));
 }
 
 bool mentions(Condition const* condition, std::string const& type) {

@@ -872,6 +872,14 @@ Point nearestOnSegment(Point a, Point b, Point p) {
   return {a.x + t * ab.x, a.y + t * ab.y};
 }
 
+// Whether the direction `dir` from `from` crosses the segment from a to b.
+bool pointsAtSegment(double dir, Point from, Point a, Point b) {
+  double const toA = direction(a - from);
+  double const toB = direction(b - from);
+  return std::fabs(angleBetween(dir, toA)) + std::fabs(angleBetween(dir, toB)) <=
+         std::fabs(angleBetween(toA, toB)) + 1e-9;
+}
+
 // A scene before a goal of the sparring matches: the ball near the own goal
 // line, an opponent with it, one waiting for the cut-back in front of the goal.
 struct GoalScene {
@@ -910,10 +918,12 @@ Scenario goalLineScene(GoalScene const& g) {
     Point from = g.goalie;
     double body = g.goalieBody;
     std::vector<Point> targets{g.goalieTarget};
+    bool defender = false;
     for (PlacedPlayer const& d : g.defenders) {
       if (d.number != number) continue;
       from = d.pos;
       body = d.bodyDir;
+      defender = true;
       targets = {nearestOnSegment(g.ball, PENALTY_MARK, d.pos), g.shooter};
     }
     double const tolerance = number == 1 ? 45.0 : 60.0;
@@ -932,6 +942,8 @@ Scenario goalLineScene(GoalScene const& g) {
       if (std::fabs(angleBetween(moved, want)) <= tolerance) toward = true;
       if (turn && std::fabs(angleBetween(moved + 180.0, want)) <= tolerance) toward = true;
     }
+    // A defender may also head for any other point of the cut-back's way, the ball's end too.
+    if (defender && pointsAtSegment(moved, from, g.ball, PENALTY_MARK)) toward = true;
     EXPECT_TRUE(toward) << "player " << number << " goes " << moved << ", wanted" << wanted.str()
                         << describe(cycles, first, 1);
   };
