@@ -1091,6 +1091,32 @@ Scenario shotScene(ShotScene const& g) {
   return s;
 }
 
+// The goalie at its stand point, an opponent with the ball in front of the area:
+// it stays there and turns its body across the line to the ball, so that a shot
+// to either side is run at with a dash instead of a turn.
+Scenario goalieAtItsPointStandsAcrossTheBall() {
+  Scenario s;
+  s.name = "GoalieAtItsPointStandsAcrossTheBall";
+  s.numbers = {1};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = {-38.0, 0.0};
+    state.players = {{true, 1, {-51.0, 0.0}, 0.0, true}, {false, 9, {-37.4, 0.0}, 180.0}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"move", "kick", "tackle", "dash"}, 0, 3);
+    int const first = firstCycleWith(cycles, 0, 4, [](std::string const& command) { return !command.empty(); });
+    ASSERT_GE(first, 0) << describe(cycles, 0, 4);
+    std::string const turn = bodyCommand(cycles.at(first));
+    ASSERT_EQ(commandKind(turn), "turn") << describe(cycles, first, 1);
+    double const facing = commandDirection(turn, 0.0);
+    EXPECT_NEAR(std::fabs(angleBetween(facing, 0.0)), 90.0, 15.0) << describe(cycles, first, 1);
+  };
+  return s;
+}
+
 // Two shots of the sparring matches (own frame, the server's y mirrored): one
 // across the goalie from the near post, one from the edge of the goal area
 // inside the far post.
@@ -1372,6 +1398,7 @@ std::vector<Scenario> const& scenarios() {
                                          passWhenTheShotIsBlocked(),
                                          shotAtTheOpenGoal(),   clearanceUnderPressure(),
                                          // the own goal under attack
+                                         goalieAtItsPointStandsAcrossTheBall(),
                                          goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
                                          cutBackFromTheGoalLine(), shotAtTheGoalIsRunAtWithoutTurning(),
                                          shotAcrossTheGoalie(), shotInsideTheFarPost(),
