@@ -2,6 +2,7 @@
 
 #include "player/Configuration.h"
 #include "player/Log.h"
+#include "worldmodel/CatchArea.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/Player.h"
 #include "worldmodel/PlayerTypes.h"
@@ -137,7 +138,7 @@ void Ball::catchBall(double direction, Player& goalie, int time) {
 
 void Ball::catchBall(double direction, Player& goalie, int time, TEAM_ID area) {
   Configuration const* conf = Configuration::instance();
-  direction = limited(direction, -conf->maxmoment, -conf->minmoment);
+  direction = CatchArea::limitedDirection(direction);
 
   if (!Field::isPositionInPenaltyArea(area, goalie.pos)) {
     std::ostringstream text;

@@ -5,6 +5,7 @@
 #include "player/Math.h"
 #include "plugins/actlets/ActletAngle.h"
 #include "plugins/actlets/ActletParameter.h"
+#include "worldmodel/CatchArea.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/Skill.h"
 
@@ -27,7 +28,7 @@ double CatchOption::catchDirection(Vector const& relBallPos) {
   double const halfWidthAngle = Math::instance()->atanDeg(conf->catchable_area_w * 0.5 / conf->catchable_area_l);
   double const dist = relBallPos.length();
   double const direction = dist > conf->catchable_area_l - 0.1 ? ballDir + halfWidthAngle : ballDir;
-  return ActletAngle::toHalfTurn(direction);
+  return CatchArea::direction(relBallPos, ActletAngle::toHalfTurn(direction));
 }
 
 Action CatchOption::execute(Situation const& situation, Neck&) {

@@ -9,7 +9,8 @@ class AnalyzerPool;
 class Formation;
 
 // "catch": the goalie catches toward the ball, turned by half the catch area's
-// width when the ball lies near the area's far edge.
+// width when the ball lies near the area's far edge, and within the directions
+// the server allows (a box there that holds the ball if there is one).
 class CatchOption : public BasicOption {
 public:
   CatchOption(std::string name, AnalyzerPool& pool, Formation const& formation);

@@ -5,6 +5,7 @@
 #include "player/Math.h"
 #include "plugins/conditions/ConditionGeometry.h"
 #include "plugins/conditions/ConditionParameter.h"
+#include "worldmodel/CatchArea.h"
 #include "worldmodel/Field.h"
 #include "worldmodel/Situation.h"
 #include "worldmodel/Skill.h"
@@ -50,6 +51,10 @@ bool CatchPossibleCondition::ownGoalieCatches(Situation const& situation) const 
   double const distance = situation.relBall.pos.length();
   if (distance < catchRadius && Field::isPositionInPenaltyArea(area, situation.ball.pos) &&
       situation.theCyclesUntilBallCatchable <= 0) {
+    // Behind the directions the server lets the catch take, only a box at
+    // the range's end can hold the ball; otherwise the try fails and bans the
+    // next ones, so the goalie had better play the ball.
+    if (!CatchArea::withinRange(situation.relBall.pos)) return CatchArea::reaches(situation.relBall.pos, safetyDist);
     return distance < safeRadius() || approachSucceeds(situation);
   }
   return ballEntersGoal(situation);

@@ -10,8 +10,8 @@ class Situation;
 
 // "catchPossible": whether a goalie can catch the ball. For the own player it
 // combines the catch radius, the penalty area (the shoot-out's goal in a penalty
-// shoot-out), the catch ban, a planned approach and, for a ball out of reach,
-// where the ball will cross the own goal line.
+// shoot-out), the catch ban, the directions a catch may take, a planned approach
+// and, for a ball out of reach, where the ball will cross the own goal line.
 class CatchPossibleCondition : public Condition {
 public:
   enum CatchPossibleType { MYSELF = 0, NEXTSTEP = 1, OUR_GOALIE = 2, OPPONENT_GOALIE = 3 };

@@ -35,11 +35,15 @@ TEST_F(GeometryTest, CatchDirections) {
       {0.0, Vector(0.5, 0.0), 0.0},
       {0.0, Vector(1.15, 0.0), half},
       {0.0, polar(0.5, 350.0), -10.0},
-      {0.0, polar(1.15, 170.0), 170.0 + half - 360.0},   // about -167.4
       {0.0, polar(1.05, 90.0), 90.0},                     // inside the edge: no turn
-      {0.0, polar(1.0, 200.0), -160.0},
       {90.0, polar(0.5, 80.0), -10.0},                    // relative to the body
-      {270.0, polar(1.15, 100.0), -170.0 + half},
+      {270.0, polar(1.15, 300.0), 30.0 + half},
+      // Behind the body the server cuts the direction to 90 degrees either way.
+      {0.0, polar(0.5, 110.0), 90.0},                     // the box there holds the ball
+      {0.0, polar(0.45, 215.0), -90.0},
+      {0.0, polar(1.15, 170.0), -90.0},                   // no box holds it: cut as the server would
+      {0.0, polar(1.0, 200.0), -90.0},
+      {270.0, polar(1.15, 100.0), -90.0},
   };
   for (Case const& c : cases) {
     Situation const s = situation(Vector(0.0, 0.0), c.bodyDir, c.ball);
@@ -52,7 +56,6 @@ TEST_F(GeometryTest, CatchDirections) {
     EXPECT_TRUE(sameAction(action, expected)) << text(action) << " vs " << text(expected);
   }
   EXPECT_NEAR(CatchOption::catchDirection(Vector(1.15, 0.0)), 22.62, 0.01);
-  EXPECT_NEAR(CatchOption::catchDirection(polar(1.15, 170.0)), -167.38, 0.01);
 }
 
 TEST_F(GeometryTest, CatchFollowsTheServersCatchArea) {

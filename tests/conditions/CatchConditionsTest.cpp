@@ -78,6 +78,36 @@ TEST_F(CatchConditionsTest, BallInsideTheSafeRadius) {
   EXPECT_FALSE(evaluate(*condition).result);
 }
 
+// The server cuts the catch direction to 90 degrees either way from the body:
+// a ball behind the goalie is catchable only where the box at that end holds it
+// (with the safety distance); a ball rolling into the goal does not change that.
+TEST_F(CatchConditionsTest, BallBehindTheBody) {
+  struct Row {
+    double bodyDir;
+    Vector ball;
+    Vector vel;
+    bool result;
+  };
+  Row const rows[] = {
+      {0.0, Vector(-50.0, 0.9), Vector(0.0, 0.0), true},       // beside: the box at 90 degrees
+      {0.0, Vector(-50.3, 0.6), Vector(0.0, 0.0), true},       // a little behind, still in that box
+      {0.0, Vector(-50.9, 0.3), Vector(0.0, 0.0), false},      // behind, 0.95 m away
+      {0.0, Vector(-50.84, -0.3), Vector(-2.3, -0.5), false},  // behind and into the goal next
+      {180.0, Vector(-50.84, -0.3), Vector(-2.3, -0.5), true}, // the same ball in front
+      {90.0, Vector(-50.0, -0.9), Vector(0.0, 0.0), false},    // straight behind
+      {-90.0, Vector(-50.0, -0.9), Vector(0.0, 0.0), true},
+  };
+  auto condition = make("catchPossible");
+  for (Row const& row : rows) {
+    freshSituation();
+    goalieAt(Vector(-50.0, 0.0), row.bodyDir);
+    putBall(row.ball, row.vel);
+    Outcome const outcome = evaluate(*condition);
+    EXPECT_EQ(outcome.result, row.result) << row.ball << " body " << row.bodyDir;
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
 TEST_F(CatchConditionsTest, GoalLineTestReportsTheCrossing) {
   auto condition = make("catchPossible");
   goalieAt(Vector(-40.0, 10.0));
@@ -163,7 +193,7 @@ TEST_F(CatchConditionsTest, PenaltyShootOutArea) {
     PLAY_MODE mode;
     int playingSide;
     int penaltySide;
-    double x;     // goalie at (x, 0), ball 0.5 m nearer the goal line
+    double x;     // goalie at (x, 0) facing its goal line, ball 0.5 m nearer the line
     bool result;
   };
   Row const rows[] = {
@@ -177,7 +207,7 @@ TEST_F(CatchConditionsTest, PenaltyShootOutArea) {
     freshSituation(row.mode);
     conf->playingSide = row.playingSide;
     conf->penaltySide = row.penaltySide;
-    goalieAt(Vector(row.x, 0.0));
+    goalieAt(Vector(row.x, 0.0), row.x > 0 ? 0.0 : 180.0);
     putBall(Vector(row.x + (row.x > 0 ? 0.5 : -0.5), 0.0));
     EXPECT_EQ(evaluate(*condition).result, row.result) << row.mode << " " << row.playingSide << row.penaltySide
                                                         << " at " << row.x;
