@@ -1117,6 +1117,30 @@ Scenario goalieAtItsPointStandsAcrossTheBall() {
   return s;
 }
 
+// The ball close behind the goalie, within kicking reach but beyond any catch:
+// the server turns a catch 90 degrees from the body at most, so a catch fails
+// there and bans the next ones. The goalie plays the ball or turns instead.
+Scenario ballBehindTheGoalieIsNotCaught() {
+  Scenario s;
+  s.name = "BallBehindTheGoalieIsNotCaught";
+  s.numbers = {1};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = {-50.85, 0.2};
+    state.players = {{true, 1, {-50.0, 0.0}, 0.0, true}, {false, 9, {-44.0, 3.0}, 180.0}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"catch", "move"}, 0, 4);
+    int const first = firstCycleWith(cycles, 0, 4, [](std::string const& body) {
+      return commandKind(body) == "kick" || commandKind(body) == "turn";
+    });
+    EXPECT_GE(first, 0) << describe(cycles, 0, 4);
+  };
+  return s;
+}
+
 // Two shots of the sparring matches (own frame, the server's y mirrored): one
 // across the goalie from the near post, one from the edge of the goal area
 // inside the far post.
@@ -1398,7 +1422,7 @@ std::vector<Scenario> const& scenarios() {
                                          passWhenTheShotIsBlocked(),
                                          shotAtTheOpenGoal(),   clearanceUnderPressure(),
                                          // the own goal under attack
-                                         goalieAtItsPointStandsAcrossTheBall(),
+                                         goalieAtItsPointStandsAcrossTheBall(), ballBehindTheGoalieIsNotCaught(),
                                          goalieBesideThePostAsTheBallRollsIn(), ballAtTheGoalLineBesideThePost(),
                                          cutBackFromTheGoalLine(), shotAtTheGoalIsRunAtWithoutTurning(),
                                          shotAcrossTheGoalie(), shotInsideTheFarPost(),
