@@ -9,6 +9,9 @@
 #include "worldmodel/Situation.h"
 #include "worldmodel/Skill.h"
 
+#include <algorithm>
+#include <cmath>
+
 CatchOption::CatchOption(std::string name, AnalyzerPool&, Formation const&) : BasicOption(name), safetyDist(0.0) {}
 
 CatchOption::~CatchOption() {}
@@ -27,7 +30,14 @@ double CatchOption::catchDirection(Vector const& relBallPos) {
   double const ballDir = relBallPos.angle(Vector::DEGREES);
   double const halfWidthAngle = Math::instance()->atanDeg(conf->catchable_area_w * 0.5 / conf->catchable_area_l);
   double const dist = relBallPos.length();
-  double const direction = dist > conf->catchable_area_l - 0.1 ? ballDir + halfWidthAngle : ballDir;
+  // Farther out than the box's corner, turning by the corner's angle would put
+  // the ball beside the box; turn only so far that it stays within the width
+  // (a goalie type's longer box may still hold it).
+  double shift = halfWidthAngle;
+  double const inside = conf->catchable_area_w * 0.5 - SIDE_MARGIN;
+  if (dist != UNDEF_DOUBLE && dist > 0.0 && inside >= 0.0 && inside < dist)
+    shift = std::min(shift, std::asin(inside / dist) * 180.0 / M_PI);
+  double const direction = dist > conf->catchable_area_l - 0.1 ? ballDir + shift : ballDir;
   return CatchArea::direction(relBallPos, ActletAngle::toHalfTurn(direction));
 }
 

@@ -9,7 +9,8 @@ class AnalyzerPool;
 class Formation;
 
 // "catch": the goalie catches toward the ball, turned by half the catch area's
-// width when the ball lies near the area's far edge, and within the directions
+// width when the ball lies near the area's far edge (less beyond the corner, so
+// that the ball stays within the width), and within the directions
 // the server allows (a box there that holds the ball if there is one).
 class CatchOption : public BasicOption {
 public:
@@ -23,6 +24,9 @@ public:
   // The catch direction in [-180, 180) for a ball at relBallPos as seen from the
   // goalie (UNDEF_DOUBLE stays).
   static double catchDirection(Vector const& relBallPos);
+
+  // How far within the box's side a ball beyond the box's corner is kept.
+  static constexpr double SIDE_MARGIN = 0.02;
 
   double safetyDist;
 };

@@ -58,6 +58,26 @@ TEST_F(GeometryTest, CatchDirections) {
   EXPECT_NEAR(CatchOption::catchDirection(Vector(1.15, 0.0)), 22.62, 0.01);
 }
 
+// A ball beyond the corner of the box (only a goalie type's longer box holds
+// it) is kept 0.48 m aside of the catch direction, not the corner's 0.52 m.
+TEST_F(GeometryTest, CatchBeyondTheCornerKeepsTheBallWithinTheWidth) {
+  double const half = std::atan(0.5 / 1.2) * 180.0 / M_PI;
+  struct Case {
+    double distance;
+    double direction;
+  };
+  Case const cases[] = {
+      {1.22, half},                                        // the corner's angle still keeps it within
+      {1.35, std::asin(0.48 / 1.35) * 180.0 / M_PI},       // about 20.8
+      {1.49, std::asin(0.48 / 1.49) * 180.0 / M_PI},
+  };
+  for (Case const& c : cases) {
+    double const direction = CatchOption::catchDirection(Vector(c.distance, 0.0));
+    EXPECT_NEAR(direction, c.direction, 0.01) << c.distance;
+    EXPECT_LE(c.distance * std::sin(direction * M_PI / 180.0), 0.5) << c.distance;
+  }
+}
+
 TEST_F(GeometryTest, CatchFollowsTheServersCatchArea) {
   conf->catchable_area_l = 2.0;
   conf->catchable_area_w = 1.0;
