@@ -27,19 +27,25 @@ TEST(TimerBaseDeathTest, StopSignalsOnlyClearTheLoopFlagWhileATimerExists) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (int const signalNumber : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(signalNumber));
+    // The child leaves by _exit or a signal, past every destructor: the rig and
+    // its working folder live in an inner scope that ends before.
     EXPECT_EXIT(
         {
-          FakeServer server;
-          TimerRig rig(server);
-          Timer* timer = new IdleTimer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
-          if (!Timer::continueLoop) _exit(2);
-          raise(signalNumber);
-          if (Timer::continueLoop) _exit(3);
-          // A second one changes nothing and does not end the process.
-          raise(signalNumber);
-          if (Timer::continueLoop) _exit(4);
-          std::fputs("survived two signals\n", stderr);
-          delete timer;
+          int failure = 0;
+          {
+            FakeServer server;
+            TimerRig rig(server);
+            Timer* timer = new IdleTimer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
+            if (!Timer::continueLoop) failure = 2;
+            if (failure == 0) raise(signalNumber);
+            if (failure == 0 && Timer::continueLoop) failure = 3;
+            // A second one changes nothing and does not end the process.
+            if (failure == 0) raise(signalNumber);
+            if (failure == 0 && Timer::continueLoop) failure = 4;
+            if (failure == 0) std::fputs("survived two signals\n", stderr);
+            delete timer;
+          }
+          if (failure != 0) _exit(failure);
           // The earlier action is back: the signal ends the process.
           raise(signalNumber);
           _exit(5);
@@ -54,12 +60,16 @@ TEST(TimerBaseDeathTest, AnInstalledHandlerIsRestoredAsItWas) {
     SCOPED_TRACE(strsignal(signalNumber));
     EXPECT_EXIT(
         {
-          FakeServer server;
-          TimerRig rig(server);
-          signal(signalNumber, SIG_IGN);
-          delete new IdleTimer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
-          raise(signalNumber);
-          _exit(Timer::continueLoop ? 7 : 8);
+          bool looping = false;
+          {
+            FakeServer server;
+            TimerRig rig(server);
+            signal(signalNumber, SIG_IGN);
+            delete new IdleTimer(*rig.sensors, *rig.effectors, *rig.behavior, *rig.worldModel);
+            raise(signalNumber);
+            looping = Timer::continueLoop;
+          }
+          _exit(looping ? 7 : 8);
         },
         testing::ExitedWithCode(7), "");
   }
