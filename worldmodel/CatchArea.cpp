@@ -1,17 +1,13 @@
 #include "worldmodel/CatchArea.h"
 
 #include "player/Configuration.h"
+#include "player/Math.h"
 #include "worldmodel/SkillGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-double const PI = 3.14159265358979323846;
-
-double radians(double degrees) { return degrees * PI / 180.0; }
-double degrees(double radians) { return radians * 180.0 / PI; }
 
 // The server's min_catch_angle and max_catch_angle (since version 15; protocol
 // 12 does not send them).
@@ -40,9 +36,9 @@ bool CatchArea::holds(Vector const& relBall, double direction, double margin) {
   if (!relBall.isDefined() || direction == UNDEF_DOUBLE) return false;
   Configuration const* conf = Configuration::instance();
   double const distance = relBall.length();
-  double const off = radians(SkillGeometry::angleDiff(SkillGeometry::direction(relBall), limitedDirection(direction)));
-  double const along = distance == 0.0 ? 0.0 : distance * std::cos(off);
-  double const side = distance == 0.0 ? 0.0 : distance * std::sin(off);
+  double const off = SkillGeometry::angleDiff(SkillGeometry::direction(relBall), limitedDirection(direction));
+  double const along = distance == 0.0 ? 0.0 : distance * Math::instance()->cosDeg(off);
+  double const side = distance == 0.0 ? 0.0 : distance * Math::instance()->sinDeg(off);
   return along >= 0.0 && along <= conf->catchable_area_l - margin &&
          std::fabs(side) <= conf->catchable_area_w * 0.5 - margin;
 }
@@ -70,8 +66,8 @@ bool CatchArea::directionHolding(Vector const& relBall, double margin, double& f
   // The box holds the ball when its axis is off the ball's direction by
   // between these two angles; the middle, cut to the range, is one such axis
   // whenever there is one on that side.
-  double const least = distance > length ? degrees(std::acos(length / distance)) : 0.0;
-  double const most = distance > halfWidth ? degrees(std::asin(halfWidth / distance)) : 90.0;
+  double const least = distance > length ? Math::instance()->acosDeg(length / distance) : 0.0;
+  double const most = distance > halfWidth ? Math::instance()->asinDeg(halfWidth / distance) : 90.0;
   if (least > most) return false;
   double const middle = (least + most) / 2.0;
   for (double const turned : {ballDir, ballDir + middle, ballDir - middle}) {

@@ -6,8 +6,9 @@
 // The goalie's catch box: catchable_area_l long and catchable_area_w wide,
 // from the goalie along the catch direction. The server turns that direction
 // by at most 90 degrees either way from the body (min_catch_angle and
-// max_catch_angle, not sent with protocol 12); a wider request is cut. Directions here are relative to the body, counter-
-// clockwise, as the world model keeps them (the server's sign turned).
+// max_catch_angle, not sent with protocol 12); a wider request is cut.
+// Directions here are relative to the body, counter-clockwise, as the world
+// model keeps them (the server's sign turned).
 class CatchArea {
 public:
   // The direction the server carries out: cut to the range, as the server does.

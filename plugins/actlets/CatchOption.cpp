@@ -10,7 +10,6 @@
 #include "worldmodel/Skill.h"
 
 #include <algorithm>
-#include <cmath>
 
 CatchOption::CatchOption(std::string name, AnalyzerPool&, Formation const&) : BasicOption(name), safetyDist(0.0) {}
 
@@ -36,7 +35,7 @@ double CatchOption::catchDirection(Vector const& relBallPos) {
   double shift = halfWidthAngle;
   double const inside = conf->catchable_area_w * 0.5 - SIDE_MARGIN;
   if (dist != UNDEF_DOUBLE && dist > 0.0 && inside >= 0.0 && inside < dist)
-    shift = std::min(shift, std::asin(inside / dist) * 180.0 / M_PI);
+    shift = std::min(shift, Math::instance()->asinDeg(inside / dist));
   double const direction = dist > conf->catchable_area_l - 0.1 ? ballDir + shift : ballDir;
   return CatchArea::direction(relBallPos, ActletAngle::toHalfTurn(direction));
 }
