@@ -468,10 +468,10 @@ double leadingPassWorth(Option* root, Vector const& ball) {
   return worth;
 }
 
-// Deep in the own half a lost pass into a run gives the opponents a chance at
-// the goal: there the leading pass is worth less than the dribble and the
-// direct pass at their best (0.45, 0.8); from x = -10 on it keeps 0.85.
-TEST_F(BehaviorFilesTest, TheLeadingPassIsWorthLessDeepInTheOwnHalf) {
+// In the own half a lost pass into a run gives the opponents a chance at the
+// goal: there the leading pass is worth less than the dribble and the direct
+// pass at their best (0.45, 0.8); from the halfway line on it keeps 0.85.
+TEST_F(BehaviorFilesTest, TheLeadingPassIsWorthLessInTheOwnHalf) {
   ReaderRig rig;
   forEachShippedFile(rig, [&](ShippedFile const& shipped, Read const& read) {
     if (shipped.number == 1) return;
@@ -484,7 +484,9 @@ TEST_F(BehaviorFilesTest, TheLeadingPassIsWorthLessDeepInTheOwnHalf) {
         {Vector(-30.0, 5.0), 0.0, 0.45},
         {Vector(-45.0, -20.0), 0.0, 0.45},
         {Vector(-12.0, 0.0), 0.0, 0.45},
-        {Vector(-8.0, 0.0), 0.85, 0.85},
+        {Vector(-8.0, 0.0), 0.0, 0.45},
+        {Vector(-1.0, 10.0), 0.0, 0.45},
+        {Vector(1.0, -10.0), 0.85, 0.85},
         {Vector(5.0, 5.0), 0.85, 0.85},
         {Vector(30.0, -10.0), 0.85, 0.85},
     };
