@@ -468,10 +468,10 @@ double leadingPassWorth(Option* root, Vector const& ball) {
   return worth;
 }
 
-// In the own half a lost pass into a run gives the opponents a chance at the
-// goal: there the leading pass is worth less than the dribble and the direct
-// pass at their best (0.45, 0.8); from the halfway line on it keeps 0.85.
-TEST_F(BehaviorFilesTest, TheLeadingPassIsWorthLessInTheOwnHalf) {
+// Deep in the own half a lost pass into a run gives the opponents a chance at
+// the goal: there the leading pass is worth less than the dribble and the
+// direct pass at their best (0.45, 0.8); from x = -5 on it keeps 0.85.
+TEST_F(BehaviorFilesTest, TheLeadingPassIsWorthLessDeepInTheOwnHalf) {
   ReaderRig rig;
   forEachShippedFile(rig, [&](ShippedFile const& shipped, Read const& read) {
     if (shipped.number == 1) return;
@@ -485,7 +485,8 @@ TEST_F(BehaviorFilesTest, TheLeadingPassIsWorthLessInTheOwnHalf) {
         {Vector(-45.0, -20.0), 0.0, 0.45},
         {Vector(-12.0, 0.0), 0.0, 0.45},
         {Vector(-8.0, 0.0), 0.0, 0.45},
-        {Vector(-1.0, 10.0), 0.0, 0.45},
+        {Vector(-6.0, 10.0), 0.0, 0.45},
+        {Vector(-4.0, -10.0), 0.85, 0.85},
         {Vector(1.0, -10.0), 0.85, 0.85},
         {Vector(5.0, 5.0), 0.85, 0.85},
         {Vector(30.0, -10.0), 0.85, 0.85},
