@@ -49,7 +49,7 @@ Neck::NeckPrediction Neck::predictAfter(Action const& bodyAction, Situation cons
   Ball ball = newest.ball;
   switch (bodyAction.type) {
     case DASH:
-      self.dash(bodyAction.value1);
+      self.dash(bodyAction.value1, bodyAction.value2);
       break;
     case TURN:
       self.turn(bodyAction.value1);

@@ -243,7 +243,7 @@ Action ZelBehavior::getPointToAction(Action const& bodyAction) const {
   Situation const& newest = worldModel->situation(0);
   Player const& me = newest.myself();
   Player next(me);
-  if (bodyAction.type == DASH) next.dash(bodyAction.value1);
+  if (bodyAction.type == DASH) next.dash(bodyAction.value1, bodyAction.value2);
   next.simulate(1);
   double const stamina = next.stamina;
   int const cycle = newest.time;

@@ -72,6 +72,8 @@ std::string Action::commandString() const {
     case DASH:
       if (value1 < 0.0)
         out << "(dash " << -value1 << " 180)";
+      else if (value2 != 0.0)
+        out << "(dash " << value1 << " " << direction << ")";
       else
         out << "(dash " << value1 << ")";
       break;

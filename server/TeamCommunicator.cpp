@@ -162,7 +162,7 @@ struct Prediction {
 Prediction predict(Situation const& situation, Action const& action) {
   Prediction next{situation.playerWithId(Configuration::instance()->myId), situation.ball};
   switch (action.type) {
-    case DASH: next.self.dash(action.value1); break;
+    case DASH: next.self.dash(action.value1, action.value2); break;
     case TURN: next.self.turn(action.value1); break;
     case KICK: next.ball.kick(action.value1, action.value2, next.self); break;
     case TACKLE: next.ball.tackle(action.value1, next.self); break;

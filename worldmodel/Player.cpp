@@ -14,6 +14,9 @@ namespace {
 // The server's back_dash_rate: a dash to the rear accelerates at this share of
 // the forward rate. Protocol 12's server_param does not carry it.
 double const BACK_DASH_RATE = 0.7;
+// The server's side_dash_rate: a dash square to the body. Between ahead, side
+// and rear the rate runs linearly (measured with the real server).
+double const SIDE_DASH_RATE = 0.4;
 
 Vector polar(double length, double direction) {
   return Vector(length, direction, Vector::POLAR, Vector::DEGREES);
@@ -146,7 +149,14 @@ void Player::updateStaminaModel() {
   stamina = std::min(stamina + recovery * types->params[PlayerTypes::STAMINA_INC_MAX][type], staminaMax);
 }
 
-void Player::dash(double power) {
+double Player::dashDirectionRate(double direction) {
+  double const a = std::fabs(foldAngle(direction));
+  if (a == UNDEF_DOUBLE) return 1.0;
+  if (a <= 90.0) return SIDE_DASH_RATE + (1.0 - SIDE_DASH_RATE) * (1.0 - a / 90.0);
+  return BACK_DASH_RATE - (BACK_DASH_RATE - SIDE_DASH_RATE) * (1.0 - (a - 90.0) / 90.0);
+}
+
+void Player::dash(double power, double direction) {
   Configuration const* conf = Configuration::instance();
   PlayerTypes const* types = PlayerTypes::instance();
   int type = types->typeOfPlayer(id);
@@ -154,16 +164,18 @@ void Player::dash(double power) {
   power = std::max(conf->minpower, std::min(power, conf->maxpower));
 
   // A backward dash goes out as a dash to the rear (Action::commandString): it
-  // costs its power and accelerates at the server's back-dash rate.
+  // costs its power and accelerates at the server's back-dash rate. A dash in
+  // another direction costs its power and accelerates at that direction's rate.
   bool const backward = power < 0.0;
+  if (backward) direction = 0.0;
   double cost = backward ? -power : power;
   stamina -= std::min(cost, stamina + types->params[PlayerTypes::EXTRA_STAMINA][type]);
   if (stamina < 0.0) stamina = 0.0;
 
-  double const rate = backward ? BACK_DASH_RATE : 1.0;
+  double const rate = backward ? BACK_DASH_RATE : dashDirectionRate(direction);
   double accel = std::min(conf->player_accel_max,
                           effort * types->params[PlayerTypes::DASH_POWER_RATE][type] * power * rate);
-  Vector push = polar(accel, bodyDir);
+  Vector push = polar(accel, bodyDir == UNDEF_DOUBLE ? UNDEF_DOUBLE : bodyDir + direction);
   if (vel.isDefined() && push.isDefined()) {
     vel = Vector(vel.x + push.x, vel.y + push.y);
     double speed = vel.length();

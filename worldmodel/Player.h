@@ -35,7 +35,10 @@ public:
 
   // Free motion, stamina model, confidences and timers for n cycles (0..100).
   void simulate(int n);
-  void dash(double power);
+  // direction: degrees from the body, counter-clockwise; 0 is straight ahead.
+  void dash(double power, double direction = 0.0);
+  // The server's share of the dash power that a dash in this direction uses.
+  static double dashDirectionRate(double direction);
   void turn(double moment);
   void turnNeck(double angle);
   // Undefined direction: arm off. Undefined distance: point in a direction. Both

@@ -388,7 +388,7 @@ void Situation::updateWithAction(Action const& action, bodyInfoStruct const& new
   bodyInfoStruct const& old = bodyInfo;
   switch (action.type) {
     case DASH:
-      if (newBodyInfo.dashCount > old.dashCount) p.dash(action.value1); else reportLostAction(action);
+      if (newBodyInfo.dashCount > old.dashCount) p.dash(action.value1, action.value2); else reportLostAction(action);
       break;
     case TURN:
       if (newBodyInfo.turnCount > old.turnCount) p.turn(action.value1); else reportLostAction(action);

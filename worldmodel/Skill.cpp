@@ -53,13 +53,13 @@ Action Skill::simpleEmptyAction(Situation& situation, PLAYER_ID id) {
   return Action(UNDEF_ACTION, time);
 }
 
-Action Skill::simpleDash(Situation& situation, PLAYER_ID id, double power) {
+Action Skill::simpleDash(Situation& situation, PLAYER_ID id, double power, double direction) {
   Player player = situation.playerWithId(id);
-  player.dash(power);
+  player.dash(power, direction);
   situation.setPlayer(player);
   int const time = situation.time;
   situation.simulate(1, id);
-  return Action(DASH, time, power);
+  return Action(DASH, time, power, direction);
 }
 
 Action Skill::simpleTurn(Situation& situation, PLAYER_ID id, double moment) {

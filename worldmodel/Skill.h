@@ -39,7 +39,8 @@ public:
 
   // Primitives: one command, one simulated cycle; the action keeps the caller's value.
   static Action simpleEmptyAction(Situation& situation, PLAYER_ID id);
-  static Action simpleDash(Situation& situation, PLAYER_ID id, double power);
+  // direction: degrees from the body (Player::dash).
+  static Action simpleDash(Situation& situation, PLAYER_ID id, double power, double direction = 0.0);
   static Action simpleTurn(Situation& situation, PLAYER_ID id, double moment);
 
   // What a command does to the player, and what to send for a wanted effect.
@@ -56,6 +57,16 @@ public:
                                         GOTO_BEHAVIOR goToBehavior, TURN_BEHAVIOR turnBehavior,
                                         double desiredMaxPower, unsigned int maxPlanSize,
                                         double xMargin, double yMargin, bool unused);
+  // A dash off the body line straight at the target (whole degrees, as the server takes them),
+  // when it brings the player into the target circle no later than turning to it first and
+  // dashing along the new body line; an empty plan otherwise.
+  static std::vector<Action> directedDashIfFaster(Situation& situation, PLAYER_ID id, Vector const& target,
+                                                  double targetMargin, double staminaLimit,
+                                                  double desiredMaxPower);
+  // Dashes of one acceleration that cover the distance, starting with the speed along it;
+  // MAX_DASHES_COUNTED + 1 when they do not.
+  static int dashesToCover(double distance, double speedAlong, double accel, double speedMax, double decay);
+  static constexpr int MAX_DASHES_COUNTED = 30;
 
   // Kicking.
   static Action simpleKick(Situation& situation, PLAYER_ID id, double power, double direction);

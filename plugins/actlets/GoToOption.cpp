@@ -158,6 +158,12 @@ Action GoToOption::execute(Situation const& situation, Neck&) {
     plan = Skill::goToTarget(copy, me, t, REPLAN_MARGIN, stamina, behavior, turnBehavior, power, maxPlanSize,
                              ActletParameter::NAME_MARK, ActletParameter::NAME_MARK, false);
   }
+  if (!plan.empty() && plan.front().type == TURN && target.id == VectorTargetId::GOALIE_INTERCEPT) {
+    // The goalie has no cycle to lose on a turn when a dash off the body line gets there as soon.
+    copy = situation;
+    std::vector<Action> const directed = Skill::directedDashIfFaster(copy, me, t, margin, stamina, power);
+    if (!directed.empty()) return directed.front();
+  }
   if (!plan.empty()) return plan.front();
   if (arrivedFacing == ACROSS_BALL) {
     double const turn = turnAcrossBall(situation.playerWithId(me), situation.ball.pos);

@@ -17,6 +17,8 @@ class Player;
 // analyzer results and number targets, read anew in every cycle; toward the
 // interception point the player may run backwards. The margin INTERCEPT_RANGE
 // is the kickable area, toward the goalie's interception point the catch reach.
+// Toward that point the goalie dashes off its body line instead of turning first
+// when that is no slower.
 class GoToOption : public BasicOption {
 public:
   GoToOption(std::string name, AnalyzerPool& pool, Formation const& formation);

@@ -1,5 +1,6 @@
 #include "behavior/BasicOptionFactory.h"
 #include "player/Configuration.h"
+#include "analyzer/GoalieInterceptionSearch.h"
 #include "plugins/actlets/GoToOption.h"
 #include "tests/actlets/ActletTestSupport.h"
 #include "worldmodel/PlayerTypes.h"
@@ -385,6 +386,28 @@ TEST_F(GoToOptionTest, ArrivedAcrossTheBallTurnsOnlyWithinTheMargin) {
   EXPECT_EQ(run(far, s), firstCommand(s, toFar));
   EXPECT_NE(stderrOf([&] { across->setParameter("arrivedFacing", "SIDEWAYS"); }), "");
   EXPECT_EQ(asGoTo(across).arrivedFacing, GoToOption::ACROSS_BALL);
+}
+
+TEST_F(GoToOptionTest, TheGoalieDashesOffItsBodyLineInsteadOfTurningWhenThatIsNoSlower) {
+  Vector const aside(2.8 * std::cos(40.0 * M_PI / 180.0), 2.8 * std::sin(40.0 * M_PI / 180.0));
+  pool.GoalieInterceptPoint = aside;
+  pool.MyInterceptPoint = aside;
+  pool.GoalieInterceptSteps = 3;
+  Situation const s = situation(Vector(0.0, 0.0), 0.0, Vector(20.0, 0.0));
+  Plan toAside;
+  toAside.target = aside;
+  toAside.margin = GoalieInterceptionSearch::catchReach();
+  ASSERT_EQ(firstCommand(s, toAside).rfind("(turn ", 0), 0u);
+  struct Row {
+    char const* target;
+    bool directed;
+  } const rows[] = {{"GOALIE_INTERCEPT", true}, {"INTERCEPT", false}};
+  for (Row const& row : rows) {
+    std::unique_ptr<BasicOption> option = goTo({{"targetID", row.target}, {"targetMargin", "INTERCEPT_RANGE"}});
+    std::string const sent = run(option, s);
+    if (row.directed) EXPECT_EQ(sent, "(dash 100 -40)");
+    else EXPECT_EQ(sent.rfind("(turn ", 0), 0u) << sent;
+  }
 }
 
 TEST_F(GoToOptionTest, UnknownParameterNameWritesItsLineAndChangesNothing) {

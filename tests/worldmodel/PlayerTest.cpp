@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,35 @@ TEST_F(PlayerTest, DashFollowsTheBodyAndIsCappedAtTopSpeed) {
   fast.dash(100.0);
   EXPECT_NEAR(fast.vel.x, 1.2, 1e-9);
   EXPECT_NEAR(fast.vel.length(), 1.2, 1e-9);
+}
+
+// Rates as measured with the real server: the speed after one full dash from rest
+// at 0, 30, 45, 60, 90, 135 and 180 degrees was 0.24, 0.19, 0.18, 0.14, 0.09-0.10, 0.14, 0.17.
+TEST_F(PlayerTest, ADashOffTheBodyLineRunsThatWayAtItsDirectionsRate) {
+  struct Case {
+    double direction;
+    double rate;
+  } const cases[] = {
+      {0.0, 1.0},   {30.0, 0.8},  {-30.0, 0.8},  {45.0, 0.7},   {90.0, 0.4},
+      {-90.0, 0.4}, {135.0, 0.55}, {180.0, 0.7}, {-180.0, 0.7}, {360.0 + 45.0, 0.7},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.direction);
+    EXPECT_NEAR(Player::dashDirectionRate(c.direction), c.rate, 1e-9);
+    Player p = restingPlayer();
+    p.bodyDir = 20.0;
+    p.dash(100.0, c.direction);
+    EXPECT_NEAR(p.vel.length(), 0.6 * c.rate, 1e-6);
+    EXPECT_NEAR(std::remainder(p.vel.angle() - (20.0 + c.direction), 360.0), 0.0, 0.01);
+    EXPECT_DOUBLE_EQ(p.stamina, 3900.0);
+  }
+}
+
+TEST_F(PlayerTest, ABackwardDashIgnoresADirection) {
+  Player p = restingPlayer();
+  p.dash(-100.0, 45.0);
+  EXPECT_NEAR(p.vel.x, -0.42, 1e-9);
+  EXPECT_NEAR(p.vel.y, 0.0, 1e-9);
 }
 
 TEST_F(PlayerTest, DashSpendsNoMoreThanStaminaAndExtraStamina) {
