@@ -25,10 +25,8 @@ int Skill::dashesToCover(double distance, double speedAlong, double accel, doubl
 namespace {
 
 // Turns needed to face the direction, each limited by the moment and the player's inertia.
-int turnsNeeded(Player const& player, double angle, double speed) {
-  Configuration const* conf = Configuration::instance();
-  double const inertia = PlayerTypes::instance()->paramOfPlayer(PlayerTypes::INERTIA_MOMENT, player.id);
-  double const perTurn = conf->maxmoment / (1.0 + inertia * speed);
+int turnsNeeded(Player const& player, double angle) {
+  double const perTurn = Skill::effectiveTurnAngle(player, Configuration::instance()->maxmoment);
   if (perTurn <= 0.0) return Skill::MAX_DASHES_COUNTED;
   return static_cast<int>(std::ceil(angle / perTurn - 1e-9));
 }
@@ -59,7 +57,7 @@ std::vector<Action> Skill::directedDashIfFaster(Situation& situation, PLAYER_ID 
   Vector const unit = way * (1.0 / way.length());
   double const speedAlong = player.vel.x * unit.x + player.vel.y * unit.y;
 
-  int const turns = turnsNeeded(player, std::fabs(direction), player.vel.length());
+  int const turns = turnsNeeded(player, std::fabs(direction));
   double const speedAfterTurns = speedAlong * std::pow(decay, turns);
   int const byTurning = turns + dashesToCover(distance, speedAfterTurns, accel, speedMax, decay);
   int const directed =
