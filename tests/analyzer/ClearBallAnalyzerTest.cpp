@@ -20,6 +20,7 @@ protected:
   void SetUp() override {
     AnalyzerTest::SetUp();
     playAs(DEFENDER);
+    openArc();
   }
 
   // The own defender at `me` facing +x with the ball 0.5 m ahead, and opponents.
@@ -36,7 +37,11 @@ protected:
     return SkillGeometry::direction(pool.ClearBallTarget - me);
   }
 
-  // The directions to the shipped zone's two positions (30, 34) and (30, -34).
+  // The whole forward arc, from (30, -34) to (30, 34), wherever the defender stands: the analyzer's
+  // rules apart from the shipped zones, which narrow the arc in the own third.
+  void openArc() { clearBetween(Vector(30.0, 34.0), Vector(30.0, -34.0)); }
+
+  // The directions to the open arc's two positions.
   static double leftOf(Vector const& me) { return SkillGeometry::direction(Vector(30.0, 34.0) - me); }
   static double rightOf(Vector const& me) { return SkillGeometry::direction(Vector(30.0, -34.0) - me); }
   static double midOf(Vector const& me) {
@@ -131,7 +136,7 @@ TEST_F(ClearBallAnalyzerTest, ASingleOpponentNearTheMiddlePushesTheClearanceToIt
   ASSERT_LT(SkillGeometry::direction(above - me), 30.0 + 1e-9);
   EXPECT_NEAR(clearDirection(scene(me, {below}), me), 45.0, ANGLE_TOLERANCE);
   EXPECT_NEAR(SkillGeometry::angle180(clearDirection(scene(me, {above}), me)), 0.0, ANGLE_TOLERANCE);
-  formation = shippedFormation();
+  openArc();
 
   // 3.8 degrees off the left edge: a narrow clearance.
   clearDirection(scene(me, {polarFrom(me, 10.0, left + 3.8)}), me);
@@ -140,7 +145,7 @@ TEST_F(ClearBallAnalyzerTest, ASingleOpponentNearTheMiddlePushesTheClearanceToIt
 
 TEST_F(ClearBallAnalyzerTest, WithoutOpponentsOrWithoutAGapMeetingTheArcTheMiddleIsTaken) {
   Vector const me(-40.0, 0.0);
-  // Nobody around: the middle of the shipped arc, the ray through the goal mouth, 100 m.
+  // Nobody around: the middle of the open arc, the ray through the goal mouth, 100 m.
   clearDirection(scene(me), me);
   EXPECT_EQ(pool.ClearBallSafety, 1.0);
   EXPECT_NEAR(pool.ClearBallTarget.distanceTo(me), 100.0, 1e-9);

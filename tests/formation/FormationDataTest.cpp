@@ -174,6 +174,27 @@ TEST(ShippedFormation, MidfieldersDropIntoTheAreaOnlyWithTheBallDeep) {
   }
 }
 
+// From the own third every player clears forward toward the touchline on its own side of the field,
+// never across the front of the own goal; beyond x = -18 the whole forward arc is open.
+TEST(ShippedFormation, ClearancesFromTheOwnThirdGoToTheNearWing) {
+  Formation const& f = shippedFormation();
+  for (int number = 1; number <= 11; ++number) {
+    PLAYER_ID const id = static_cast<PLAYER_ID>(number + 11);
+    for (double side : {1.0, -1.0}) {
+      for (Vector const& at : {Vector(-50.0, 1.0 * side), Vector(-40.0, 15.0 * side), Vector(-20.0, 33.0 * side)}) {
+        Formation::Bisector const arc = f.getBisectorForClearBall(id, at);
+        for (Vector const& edge : {arc.first, arc.second}) {
+          EXPECT_GT(edge.y * side, 0.0) << "player " << number << " at " << at << " edge " << edge;
+          EXPECT_GT(edge.x, at.x) << "player " << number << " at " << at << " edge " << edge;
+        }
+      }
+    }
+    Formation::Bisector const open = f.getBisectorForClearBall(id, Vector(-10.0, 5.0));
+    EXPECT_GT(open.first.y, 30.0) << "player " << number;
+    EXPECT_LT(open.second.y, -30.0) << "player " << number;
+  }
+}
+
 TEST(ShippedFormation, NamesItsSchemaRelativeToThePreprocessedFile) {
   std::string const text = readWholeFile(repoFormationDir() + "/default.xml");
   EXPECT_NE(text.find("xsi:noNamespaceSchemaLocation=\"../../schema/kiv-formation.xsd\""), std::string::npos);
