@@ -770,6 +770,44 @@ Scenario forwardPassFromMidfield() {
   return s;
 }
 
+// Midfielder 9 with the ball in its own half, the nearest opponent 12 m ahead:
+// the dribble round it leads the ball about 3.5 m ahead, not the 1 m touch kept
+// for an opponent close in front. Ball speed after the kick: the power times
+// kick_power_rate, less a quarter for the ball's distance beyond the player's
+// and ball's sizes over the kickable margin (default type).
+Point const ROOMY_HOLDER{-15.0, 5.0};
+double const ROOMY_HOLDER_BODY = 0.0;
+Point const BALL_AT_ROOMY_HOLDER = ROOMY_HOLDER + polar(0.6, ROOMY_HOLDER_BODY);
+
+Scenario dribbleWithRoomLeadsTheBall() {
+  Scenario s;
+  s.name = "MidfielderWithRoomLeadsTheBallAhead";
+  s.numbers = {9};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_ROOMY_HOLDER;
+    state.players = {{true, 9, ROOMY_HOLDER, ROOMY_HOLDER_BODY},
+                     {false, 9, ROOMY_HOLDER + Point{12.0, 0.0}, 180.0},
+                     {false, 6, {12.0, -10.0}, 180.0},
+                     {false, 2, {30.0, 6.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    int const first = firstCycleWith(cycles, 0, 3, [](std::string const& body) { return commandKind(body) == "kick"; });
+    ASSERT_GE(first, 0) << describe(cycles, 0, 3);
+    std::vector<double> const numbers = commandNumbers(bodyCommand(cycles[first]));
+    ASSERT_EQ(numbers.size(), 2u) << describe(cycles, first, 1);
+    double const beyondSizes = 0.6 - 0.3 - 0.085;
+    double const speed = numbers[0] * 0.027 * (1.0 - 0.25 * beyondSizes / 0.7);
+    EXPECT_LT(numbers[0], 60.0) << "a dribble kick, not a pass" << describe(cycles, first, 1);
+    EXPECT_GE(speed, 0.42) << "the ball only touched ahead" << describe(cycles, first, 1);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
 // Midfielder 9 with the ball just past the halfway line, hemmed in by
 // opponents ahead of it and beside it, the opponents' defence closing the space
 // behind them; forward 10 stands ahead on the left with an opponent 3.5 m
@@ -1428,6 +1466,7 @@ std::vector<Scenario> const& scenarios() {
                                          shotAcrossTheGoalie(), shotInsideTheFarPost(),
                                          shotFromTheEdgeOfTheArea(), shotFromRange(), noShotFromBesideTheGoal(),
                                          forwardPassFromMidfield(), passRatherThanDribblePastTheOpponent(),
+                                         dribbleWithRoomLeadsTheBall(),
                                          mateMovesAheadOfTheBall(),
                                          // set plays of both sides, penalties
                                          ownKickIn(), ownCorner(), ownFreeKick(), ownIndirectFreeKick(), ownGoalKick(),
