@@ -168,6 +168,9 @@ void Situation::setPlayMode(PLAY_MODE mode) {
     theCyclesUntilBallCatchable = 0;
     playMode = BEFORE_KICK_OFF;
   } else {
+    if (mode == PLAY_ON && playMode != PLAY_ON &&
+        favouredSide(playMode, time) == Configuration::instance()->playingSide)
+      noteSetPlayTaker();
     playMode = mode;
     stopBall = mode != PLAY_ON;
   }

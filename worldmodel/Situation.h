@@ -66,6 +66,16 @@ public:
   // OWN_KICK_REACH of me and no opponent has it within its kickable area.
   void forgetOwnKickAwayFromBall(PLAYER_ID me);
   static constexpr double OWN_KICK_REACH = 2.5;
+  // Other players' kicks, read from the seen ball (my own come from my commands):
+  // when its velocity jumped away from `predicted`, the player nearest to where
+  // the ball was a cycle before, within its kickable area and a slack, kicked it;
+  // with both teams there, the one whose kick runs toward the other's goal. The
+  // goalie may not catch a ball a team mate played last.
+  void noteKickerAtBall(Ball const& predicted, PLAYER_ID me);
+  static constexpr double KICK_VELOCITY_JUMP = 0.3;
+  static constexpr double KICK_REACH_SLACK = 0.3;
+  // Our set play goes on: the team mate nearest to the ball took it.
+  void noteSetPlayTaker();
   void estimateStepsToBall() const;
   // What a partial estimate looks for: the nearest teammates and opponents (0 to
   // 2 each) and the opponent nearest to the resting ball.

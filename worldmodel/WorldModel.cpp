@@ -201,6 +201,7 @@ int WorldModel::integrateSeeInfo(std::vector<sensedFlagStruct> const& flags, std
     trackBall(seen);
 
   modelled.merge(seen);
+  if (!modelled.ballCollision) modelled.noteKickerAtBall(newest.ball, conf->myId);
   modelled.estimatePlayerVel(previous);
   if (!isPenaltyShootOut(modelled.playMode)) improveConsistency(modelled, false);
 

@@ -664,4 +664,97 @@ TEST_F(SituationSimulateTest, AnOwnKickMakesMeTheLastKickerWhileTheBallStaysWith
   }
 }
 
+
+// The goalie may not catch a ball a team mate played last (the server calls a
+// back pass), so the kicks of others are read from the seen ball: a velocity
+// jump is the kick of the player nearest to where the ball was one cycle
+// before; with both teams there, the ball's direction tells whose kick it was.
+TEST_F(SituationSimulateTest, TheSeenBallTellsWhoElsePlayedItLast) {
+  struct Row {
+    char const* name;
+    PLAYER_ID first;
+    Vector firstPos;
+    PLAYER_ID second;
+    Vector secondPos;
+    Vector ballVel;
+    Vector predictedVel;
+    bool ballSeen;
+    PLAY_MODE mode;
+    int seenAgo;
+    PLAYER_ID expected;
+  };
+  // The ball is seen at (2, 0) moving (1.88, 0) or (-1.88, 0): kicked from (0, 0) or (4, 0).
+  Vector const far(30.0, 30.0);
+  Vector const kick(1.88, 0);
+  Vector const rolling(1.8, 0);
+  PLAYER_ID const before = OPPONENT_9;
+  Row const rows[] = {
+      {"the ball jumped where a team mate stood", TEAMMATE_2, Vector(0, 0), OPPONENT_3, far, kick, Vector(0, 0), true,
+       PLAY_ON, 0, TEAMMATE_2},
+      {"the ball jumped where an opponent stood", OPPONENT_11, Vector(0.5, 0.5), TEAMMATE_2, far, kick, Vector(0, 0),
+       true, PLAY_ON, 0, OPPONENT_11},
+      {"the nearer of two team mates", TEAMMATE_2, Vector(0.8, 0), TEAMMATE_4, Vector(0.2, 0.2), kick, Vector(0, 0),
+       true, PLAY_ON, 0, TEAMMATE_4},
+      {"just beyond the kickable area and the slack", TEAMMATE_2, Vector(0, 1.45), OPPONENT_3, far, kick,
+       Vector(0, 0), true, PLAY_ON, 0, before},
+      {"both at a ball kicked toward our goal: the opponent kicked", TEAMMATE_2, Vector(4.3, 0.5), OPPONENT_3,
+       Vector(4.9, 0), Vector(-1.88, 0), Vector(0, 0), true, PLAY_ON, 0, OPPONENT_3},
+      {"both at a ball kicked away from our goal: the team mate kicked", TEAMMATE_2, Vector(-0.9, 0), OPPONENT_3,
+       Vector(0.3, 0.4), kick, Vector(0, 0), true, PLAY_ON, 0, TEAMMATE_2},
+      {"a ball rolling on past a team mate", TEAMMATE_2, Vector(0, 0), OPPONENT_3, far, rolling, Vector(1.95, 0), true,
+       PLAY_ON, 0, before},
+      {"the ball jumped far from everyone", TEAMMATE_2, Vector(-10, 0), OPPONENT_3, far, kick, Vector(0, 0), true,
+       PLAY_ON, 0, before},
+      {"the ball not seen this cycle", TEAMMATE_2, Vector(0, 0), OPPONENT_3, far, kick, Vector(0, 0), false, PLAY_ON, 0,
+       before},
+      {"not in play", TEAMMATE_2, Vector(0, 0), OPPONENT_3, far, kick, Vector(0, 0), true, FREE_KICK_L, 0, before},
+      {"a team mate not seen lately", TEAMMATE_2, Vector(0, 0), OPPONENT_3, far, kick, Vector(0, 0), true, PLAY_ON, 5,
+       before},
+      {"my own kick is left to my commands", kMe, Vector(0, 0), OPPONENT_3, far, kick, Vector(0, 0), true, PLAY_ON, 0,
+       before},
+  };
+  for (Row const& row : rows) {
+    Situation s(20, 20, row.mode);
+    for (auto const& [id, pos] : {std::make_pair(row.first, row.firstPos), std::make_pair(row.second, row.secondPos)}) {
+      Player p = player(id, pos);
+      p.posConf.time = 20 - row.seenAgo;
+      s.setPlayer(p);
+    }
+    s.setBall(ball(Vector(2.0, 0), row.ballVel));
+    s.ballPosUpdated = row.ballSeen;
+    s.lastKickerId = before;
+    s.noteKickerAtBall(ball(Vector(2.0, 0), row.predictedVel), kMe);
+    EXPECT_EQ(s.lastKickerId, row.expected) << row.name;
+  }
+}
+
+// Our set play goes on once it is taken: the team mate nearest to the ball
+// took it, unless my own kick took it.
+TEST_F(SituationSimulateTest, OurSetPlayTakenMakesItsTakerTheLastKicker) {
+  struct Row {
+    char const* name;
+    PLAY_MODE from;
+    PLAYER_ID lastKicker;
+    PLAYER_ID expected;
+  };
+  Row const rows[] = {
+      {"our free kick", FREE_KICK_L, UNDEF_PLAYER, TEAMMATE_5},
+      {"our kick-in", KICK_IN_L, OPPONENT_2, TEAMMATE_5},
+      {"our free kick that I took", FREE_KICK_L, kMe, kMe},
+      {"their free kick", FREE_KICK_R, UNDEF_PLAYER, UNDEF_PLAYER},
+      {"their kick-in", KICK_IN_R, OPPONENT_2, OPPONENT_2},
+  };
+  for (Row const& row : rows) {
+    Situation s(20, 20, row.from);
+    s.setPlayer(player(kMe, Vector(-30, 10)));
+    s.setPlayer(player(TEAMMATE_5, Vector(-40, 31)));
+    s.setPlayer(player(TEAMMATE_3, Vector(-45, 16)));
+    s.setPlayer(player(OPPONENT_9, Vector(-40.5, 30)));
+    s.setBall(ball(Vector(-41, 29.3), Vector(0, -2)));
+    s.lastKickerId = row.lastKicker;
+    s.setPlayMode(PLAY_ON);
+    EXPECT_EQ(s.lastKickerId, row.expected) << row.name;
+  }
+}
+
 }  // namespace

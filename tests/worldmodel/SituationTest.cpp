@@ -138,25 +138,26 @@ TEST_F(SituationTest, SetPlayMode) {
     PLAY_MODE result;
     bool halfTimeReset;
     bool ballStops;
-    bool kickerForgotten;
+    // Who kicked last afterwards: kept, forgotten, or our set play's taker.
+    PLAYER_ID kicker;
   };
   std::vector<Case> const cases = {
-      {GOALIE_CATCH_BALL_L, FREE_KICK_L, CATCH_BALL_AND_FREE_KICK_L, false, true, false},
-      {GOALIE_CATCH_BALL_R, FREE_KICK_R, CATCH_BALL_AND_FREE_KICK_R, false, true, false},
-      {CATCH_BALL_AND_FREE_KICK_L, GOALIE_CATCH_BALL_L, CATCH_BALL_AND_FREE_KICK_L, false, true, false},
-      {CATCH_BALL_AND_FREE_KICK_R, GOALIE_CATCH_BALL_R, CATCH_BALL_AND_FREE_KICK_R, false, true, false},
-      {CATCH_BALL_AND_FREE_KICK_L, GOALIE_CATCH_BALL_R, GOALIE_CATCH_BALL_R, false, true, false},
-      {CATCH_BALL_AND_FREE_KICK_L, PLAY_ON, PLAY_ON, false, false, false},
-      {GOALIE_CATCH_BALL_L, FREE_KICK_R, FREE_KICK_R, false, true, false},
-      {PLAY_ON, BEFORE_KICK_OFF, BEFORE_KICK_OFF, false, true, true},
-      {PLAY_ON, KICK_IN_L, KICK_IN_L, false, true, true},
-      {PLAY_ON, GOALIE_CATCH_BALL_L, GOALIE_CATCH_BALL_L, false, true, true},
-      {PLAY_ON, PLAY_ON, PLAY_ON, false, false, false},
-      {KICK_OFF_L, BEFORE_KICK_OFF, BEFORE_KICK_OFF, true, true, true},
-      {BEFORE_KICK_OFF, BEFORE_KICK_OFF, BEFORE_KICK_OFF, true, true, true},
-      {GOAL_L, BEFORE_KICK_OFF, BEFORE_KICK_OFF, true, true, true},
-      {KICK_OFF_L, PLAY_ON, PLAY_ON, false, false, false},
-      {FREE_KICK_L, CORNER_KICK_R, CORNER_KICK_R, false, true, false},
+      {GOALIE_CATCH_BALL_L, FREE_KICK_L, CATCH_BALL_AND_FREE_KICK_L, false, true, OPPONENT_4},
+      {GOALIE_CATCH_BALL_R, FREE_KICK_R, CATCH_BALL_AND_FREE_KICK_R, false, true, OPPONENT_4},
+      {CATCH_BALL_AND_FREE_KICK_L, GOALIE_CATCH_BALL_L, CATCH_BALL_AND_FREE_KICK_L, false, true, OPPONENT_4},
+      {CATCH_BALL_AND_FREE_KICK_R, GOALIE_CATCH_BALL_R, CATCH_BALL_AND_FREE_KICK_R, false, true, OPPONENT_4},
+      {CATCH_BALL_AND_FREE_KICK_L, GOALIE_CATCH_BALL_R, GOALIE_CATCH_BALL_R, false, true, OPPONENT_4},
+      {CATCH_BALL_AND_FREE_KICK_L, PLAY_ON, PLAY_ON, false, false, TEAMMATE_3},
+      {GOALIE_CATCH_BALL_L, FREE_KICK_R, FREE_KICK_R, false, true, OPPONENT_4},
+      {PLAY_ON, BEFORE_KICK_OFF, BEFORE_KICK_OFF, false, true, UNDEF_PLAYER},
+      {PLAY_ON, KICK_IN_L, KICK_IN_L, false, true, UNDEF_PLAYER},
+      {PLAY_ON, GOALIE_CATCH_BALL_L, GOALIE_CATCH_BALL_L, false, true, UNDEF_PLAYER},
+      {PLAY_ON, PLAY_ON, PLAY_ON, false, false, OPPONENT_4},
+      {KICK_OFF_L, BEFORE_KICK_OFF, BEFORE_KICK_OFF, true, true, UNDEF_PLAYER},
+      {BEFORE_KICK_OFF, BEFORE_KICK_OFF, BEFORE_KICK_OFF, true, true, UNDEF_PLAYER},
+      {GOAL_L, BEFORE_KICK_OFF, BEFORE_KICK_OFF, true, true, UNDEF_PLAYER},
+      {KICK_OFF_L, PLAY_ON, PLAY_ON, false, false, TEAMMATE_3},
+      {FREE_KICK_L, CORNER_KICK_R, CORNER_KICK_R, false, true, OPPONENT_4},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.to);
@@ -198,7 +199,7 @@ TEST_F(SituationTest, SetPlayMode) {
       EXPECT_EQ(s.ball.vel, Vector(1.0, 0.0));
       EXPECT_TRUE(s.cacheValid);
     }
-    EXPECT_EQ(s.lastKickerId, c.kickerForgotten ? UNDEF_PLAYER : OPPONENT_4);
+    EXPECT_EQ(s.lastKickerId, c.kicker);
     EXPECT_EQ(s.initiative, c.result == PLAY_ON ? 2 : Situation(0, 30, c.result).initiative);
   }
 }
