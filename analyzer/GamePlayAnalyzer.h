@@ -44,7 +44,8 @@ public:
   static constexpr double INTO_OWN_GOAL_VALUE = -5.0;
   // The worth of a tackled ball (before the reach margin), from where it lay (`start`);
   // `trial` is the situation one cycle after the tackle and is advanced further. Into or
-  // close by the own goal: INTO_OWN_GOAL_VALUE, from anywhere. Otherwise, from x = -30 on
+  // close by the own goal: INTO_OWN_GOAL_VALUE, from anywhere; from x = -30 on (the own
+  // player's x) also towards the own penalty area. Otherwise, from x = -30 on
   // (the own player's x): towards their goal from close range the nearer it ends, else
   // the opponents' steps to it; below: the distance it gains from the goal mouth.
   double tackleDirectionValue(Situation& trial, Vector const& start, double myX) const;

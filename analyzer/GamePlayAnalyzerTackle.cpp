@@ -171,8 +171,10 @@ double GamePlayAnalyzer::tackleDirectionValue(Situation& trial, Vector const& st
   Vector const* flags = Field::theFlagPositions;
   Vector const border = FieldBorderRay::borderPoint(start, SkillGeometry::direction(trial.ball.vel));
   // Into or close by the own goal, from anywhere: worse than any ball that only comes nearer
-  // to it. From midfield such a ball rolls on to the own goalie, whose catch is a back pass.
-  if (border.x < -50.0 && std::fabs(border.y) < std::fabs(flags[15].y) + 2.0) return INTO_OWN_GOAL_VALUE;
+  // to it. From midfield a ball towards the own penalty area rolls on to the own goalie, whose
+  // catch is a back pass: as bad.
+  double const band = myX >= DEFENSIVE_THIRD_X ? std::fabs(flags[6].y) : std::fabs(flags[15].y) + 2.0;
+  if (border.x < -50.0 && std::fabs(border.y) < band) return INTO_OWN_GOAL_VALUE;
   if (myX >= DEFENSIVE_THIRD_X) {
     trial.simulate(3, UNDEF_PLAYER);
     // Close in front of their goal and heading between the posts: the nearer the goal, the better.

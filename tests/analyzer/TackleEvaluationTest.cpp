@@ -46,7 +46,8 @@ double referenceTackleAngle(GamePlayAnalyzer const& analyzer, Situation const& s
     double value = 0.0;
     Vector const* flags = Field::theFlagPositions;
     Vector const border = FieldBorderRay::borderPoint(start, SkillGeometry::direction(trial.ball.vel));
-    if (border.x < -50.0 && std::fabs(border.y) < std::fabs(flags[15].y) + 2.0) {
+    double const band = self.pos.x >= -30.0 ? std::fabs(flags[6].y) : std::fabs(flags[15].y) + 2.0;
+    if (border.x < -50.0 && std::fabs(border.y) < band) {
       value = GamePlayAnalyzer::INTO_OWN_GOAL_VALUE;
     } else if (self.pos.x >= -30.0) {
       trial.simulate(3, UNDEF_PLAYER);
@@ -261,6 +262,20 @@ TEST_F(TackleEvaluationTest, WhenNoTackleGetsTheBallOutOfReachTheAngleIs0) {
   EXPECT_EQ(pool.TackleAngle, 0.0);
 }
 
+// A player chasing a dribbler towards the own goal from midfield (as in a real match,
+// where such a tackle rolled on to the own goalie and its catch was called a back pass):
+// the tackle goes beside the own penalty area, not into it.
+TEST_F(TackleEvaluationTest, AChaserFromMidfieldTacklesBesideTheOwnPenaltyArea) {
+  Situation s = scene(Vector(-25.5, 23.0), -166.0, Vector(-26.3, 22.3));
+  s.setPlayer(makePlayer(OPP, Vector(-26.2, 23.3), -90.0));
+  evaluate(s);
+  ASSERT_GT(pool.MyTackleProb, 0.6);
+  Situation const trial = tackled(s, pool.TackleAngle);
+  Vector const border = FieldBorderRay::borderPoint(Vector(-26.3, 22.3), SkillGeometry::direction(trial.ball.vel));
+  bool const towardsTheArea = border.x < -50.0 && std::fabs(border.y) < std::fabs(Field::theFlagPositions[6].y);
+  EXPECT_FALSE(towardsTheArea) << "tackle angle " << pool.TackleAngle << ", ball to " << border;
+}
+
 TEST_F(TackleEvaluationTest, DirectionValues) {
   auto analyzer = make<GamePlayAnalyzer>();
   struct Row {
@@ -290,7 +305,11 @@ TEST_F(TackleEvaluationTest, DirectionValues) {
        GamePlayAnalyzer::INTO_OWN_GOAL_VALUE},
       {"into the own goal from their half", Vector(20.0, -3.0), 180.0, 0.0, GamePlayAnalyzer::INTO_OWN_GOAL_VALUE,
        GamePlayAnalyzer::INTO_OWN_GOAL_VALUE},
-      {"wide of the own goal from midfield", Vector(-25.0, 15.0), 180.0, 0.0, 1.0, 1.0},
+      // From midfield a ball towards the own penalty area rolls on to the own goalie, whose
+      // catch is a back pass; one beside the area does not.
+      {"towards the own penalty area from midfield", Vector(-25.0, 15.0), 180.0, 0.0,
+       GamePlayAnalyzer::INTO_OWN_GOAL_VALUE, GamePlayAnalyzer::INTO_OWN_GOAL_VALUE},
+      {"beside the own penalty area from midfield", Vector(-25.0, 22.0), 180.0, 0.0, 1.0, 1.0},
   };
   for (Row const& row : rows) {
     Vector const ball = row.me + SkillGeometry::polar(1.0, row.body);
