@@ -10,8 +10,6 @@ bool isSeenRecently(Player const& player, int time) {
   return player.pos.isDefined() && player.posConf.time >= time - 1;
 }
 
-bool isTeammate(PLAYER_ID id) { return id >= TEAMMATE_1 && id <= UNKNOWN_TEAMMATE; }
-
 struct Candidate {
   PLAYER_ID id = UNDEF_PLAYER;
   double distance = UNDEF_DOUBLE;
@@ -36,7 +34,7 @@ void Situation::noteKickerAtBall(Ball const& predicted, PLAYER_ID me) {
     double const reach = types->paramOfPlayer(PlayerTypes::KICKABLE_AREA, p.id);
     double const distance = p.distTo(kickedAt);
     if (!(distance <= reach + KICK_REACH_SLACK)) continue;
-    Candidate& team = isTeammate(p.id) ? ours : theirs;
+    Candidate& team = teamOf(p.id) == OWN_TEAM ? ours : theirs;
     if (distance < team.distance) team = Candidate{p.id, distance};
   }
   // Both teams at a kicked ball: the ball runs toward the goal of the side that
