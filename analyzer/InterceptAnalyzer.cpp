@@ -20,6 +20,8 @@ namespace {
 // Step count of a player that cannot reach the ball, and of a team mate that is not known.
 int const NEVER = 1000;
 int const UNKNOWN_MATE = 999;
+// Step count of our set play's taker for itself: behind every team mate, even one that never gets there.
+int const LEFT_TO_OTHERS = NEVER + 1;
 
 double staminaReserve() {
   Configuration const* conf = Configuration::instance();
@@ -108,8 +110,22 @@ void InterceptAnalyzer::writeOwnResult(InterceptResult const& result) {
 }
 
 void InterceptAnalyzer::calculateMyIntercept(Situation const& s) {
+  if (s.leavesBallToOthers(Configuration::instance()->myId)) {
+    writeOwnResult(leftToOthers(s));
+    return;
+  }
   InterceptionSearch search(s, formation, fastestOpponentSteps, interceptWindow, planSearchLimit);
   writeOwnResult(search.run());
+}
+
+// Our set play's taker may not play the ball again before another player has.
+InterceptResult InterceptAnalyzer::leftToOthers(Situation const& s) {
+  InterceptResult result;
+  result.steps = LEFT_TO_OTHERS;
+  result.point = s.ball.pos;
+  result.impossible = true;
+  result.interceptCase = InterceptResult::WINDOW_MIDDLE;
+  return result;
 }
 
 void InterceptAnalyzer::calculateGoalieIntercept(Situation const& s) {
@@ -162,6 +178,7 @@ int InterceptAnalyzer::stepsOf(Situation const& s, Player const& p, int estimate
   PLAYER_ID const myId = Configuration::instance()->myId;
   if (ownTeam && (p.id < TEAMMATE_1 || p.id > TEAMMATE_11)) return UNKNOWN_MATE;
   if (ownTeam && p.id == myId) return myInterceptSteps;
+  if (ownTeam && s.leavesBallToOthers(p.id)) return NEVER;
   double const margin = p.goalie ? Configuration::instance()->catchable_area_l
                                  : PlayerTypes::instance()->paramOfPlayer(PlayerTypes::KICKABLE_AREA, p.id);
   return calculateMinIntercept(s, p, estimate, margin, staminaReserve());

@@ -3,6 +3,7 @@
 #include "behavior/BasicOption.h"
 #include "behavior/ChoiceOption.h"
 #include "behavior/SequenceOption.h"
+#include "player/Configuration.h"
 #include "player/Log.h"
 #include "worldmodel/Ball.h"
 #include "worldmodel/Situation.h"
@@ -21,6 +22,13 @@ bool isRunnable(Option::OptionStateEnum state) {
 // a goal included); sent anyway, they only come back as lost actions.
 bool isHeldBodyCommand(ACTION_ID type) {
   return type == DASH || type == TURN || type == KICK || type == TACKLE || type == CATCH || type == MOVE;
+}
+
+bool touchesBall(ACTION_ID type) { return type == KICK || type == TACKLE; }
+
+// Our set play's taker may not play the ball again before another player has.
+bool mustLeaveBall(Situation const& situation) {
+  return situation.leavesBallToOthers(Configuration::instance()->myId);
 }
 
 bool tackleTimeRuns(Situation const& situation) {
@@ -49,6 +57,7 @@ Action ZelBehavior::execute(Situation const& situation) {
   sayType = option->sayBehavior;
   Action const action = option->execute(situation, neck);
   if (tackleTimeRuns(situation) && isHeldBodyCommand(action.type)) return Action(UNDEF_ACTION, cycle);
+  if (mustLeaveBall(situation) && touchesBall(action.type)) return Action(UNDEF_ACTION, cycle);
   if (worldModel->foulHoldThinks > 0) {
     --worldModel->foulHoldThinks;
     if (isHeldBodyCommand(action.type)) return Action(UNDEF_ACTION, cycle);

@@ -89,6 +89,7 @@ Situation::Situation(int step, int gameTime, PLAY_MODE mode)
       ball(),
       relBall(),
       lastKickerId(UNDEF_PLAYER),
+      setPlayTakerId(UNDEF_PLAYER),
       theCyclesUntilBallCatchable(0),
       bodyInfo(),
       cacheValid(false),
@@ -148,6 +149,7 @@ void Situation::calculateInitiative() {
 void Situation::setPlayMode(PLAY_MODE mode) {
   ++changeCounter;
   if (mode != playMode) lastPlayModeChange = simStep;
+  if (mode != PLAY_ON) setPlayTakerId = UNDEF_PLAYER;
 
   bool stopBall = true;
   bool const catchFreeKick = (playMode == GOALIE_CATCH_BALL_L && mode == FREE_KICK_L) ||
@@ -400,6 +402,7 @@ void Situation::updateWithAction(Action const& action, bodyInfoStruct const& new
       if (newBodyInfo.kickCount > old.kickCount) {
         ball.kick(action.value1, action.value2, p);
         lastKickerId = player;
+        notePlayedBy(player);
       } else {
         reportLostAction(action);
       }

@@ -74,8 +74,13 @@ public:
   void noteKickerAtBall(Ball const& predicted, PLAYER_ID me);
   static constexpr double KICK_VELOCITY_JUMP = 0.3;
   static constexpr double KICK_REACH_SLACK = 0.3;
-  // Our set play goes on: the team mate nearest to the ball took it.
+  // Our set play goes on: the team mate nearest to the ball took it, and it may
+  // not play the ball again before another player has (setPlayTakerId).
   void noteSetPlayTaker();
+  // Another player than our set play's taker played the ball: the taker may play it again.
+  void notePlayedBy(PLAYER_ID player);
+  // The player took our set play and no other player has played the ball since.
+  bool leavesBallToOthers(PLAYER_ID player) const { return player != UNDEF_PLAYER && player == setPlayTakerId; }
   void estimateStepsToBall() const;
   // What a partial estimate looks for: the nearest teammates and opponents (0 to
   // 2 each) and the opponent nearest to the resting ball.
@@ -132,6 +137,9 @@ public:
   Ball ball;
   Ball relBall;
   PLAYER_ID lastKickerId;
+  // Our set play's taker while no other player has played the ball since its
+  // kick (a second touch is the server's free kick fault); UNDEF_PLAYER otherwise.
+  PLAYER_ID setPlayTakerId;
   int theCyclesUntilBallCatchable;
   bodyInfoStruct bodyInfo;
   mutable bool cacheValid;

@@ -41,7 +41,9 @@ void Situation::noteKickerAtBall(Ball const& predicted, PLAYER_ID me) {
   // did not kick it.
   Candidate const* kicker = ours.distance <= theirs.distance ? &ours : &theirs;
   if (ours.id != UNDEF_PLAYER && theirs.id != UNDEF_PLAYER) kicker = ball.vel.x < 0.0 ? &theirs : &ours;
-  if (kicker->id != UNDEF_PLAYER) lastKickerId = kicker->id;
+  if (kicker->id == UNDEF_PLAYER) return;
+  lastKickerId = kicker->id;
+  notePlayedBy(kicker->id);
 }
 
 void Situation::noteSetPlayTaker() {
@@ -56,4 +58,9 @@ void Situation::noteSetPlayTaker() {
     taker = p.id;
   }
   if (taker != UNDEF_PLAYER && lastKickerId != Configuration::instance()->myId) lastKickerId = taker;
+  if (lastKickerId >= TEAMMATE_1 && lastKickerId <= TEAMMATE_11) setPlayTakerId = lastKickerId;
+}
+
+void Situation::notePlayedBy(PLAYER_ID player) {
+  if (player != setPlayTakerId) setPlayTakerId = UNDEF_PLAYER;
 }

@@ -38,7 +38,7 @@ bool KickPossibleCondition::result(Situation const& situation) {
 
 bool KickPossibleCondition::ownPlayerNow(Situation const& situation) const {
   Player const& myself = situation.playerWithId(Configuration::instance()->myId);
-  if (myself.tackleTimer != 0) return false;
+  if (myself.tackleTimer != 0 || situation.leavesBallToOthers(myself.id)) return false;
   return situation.relBall.pos.length() < ConditionGeometry::kickableArea(myself.id) - safetyDist;
 }
 
@@ -55,7 +55,7 @@ bool KickPossibleCondition::ownPlayerNextStep(Situation const& situation) const 
       ConditionGeometry::moved(situation.ball.pos, situation.ball.vel, TableData::ballDecayPartialSumTable[ballIndex]);
   double const distance = differenceIfDefined(ball, player).length();
 
-  if (myself.tackleTimer > nextSteps) return false;
+  if (myself.tackleTimer > nextSteps || situation.leavesBallToOthers(myself.id)) return false;
   if (!(distance < ConditionGeometry::kickableArea(myself.id) - safetyDist)) return false;
   if (!checkBallCollision) return true;
   double const touching = types->paramOfPlayer(PlayerTypes::PLAYER_SIZE, myself.id) +

@@ -116,6 +116,44 @@ TEST_F(InterceptAnalyzerTest, TeammateStepsTable) {
   }
 }
 
+// Our set play's taker may not play the ball again before another player has:
+// it is out of the race, for itself and for its team mates.
+TEST_F(InterceptAnalyzerTest, OurSetPlayTakerIsLeftOutOfTheRace) {
+  Ball const rolling = makeBall(Vector(0.0, 0.0), Vector(1.5, 0.0));
+  Player const mate = makePlayer(MATE, Vector(-0.5, 0.0), 0.0);
+  Player const me = makePlayer(FORWARD, Vector(0.4, 0.3), 0.0);
+  struct Row {
+    char const* name;
+    PLAYER_ID taker;
+    bool meLeftOut;
+    bool mateLeftOut;
+  };
+  Row const rows[] = {
+      {"nobody waits", UNDEF_PLAYER, false, false},
+      {"I took the set play", FORWARD, true, false},
+      {"the team mate took it", MATE, false, true},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    Situation s = situationWith(me, rolling);
+    s.setPlayer(mate);
+    s.setPlayTakerId = row.taker;
+    std::unique_ptr<InterceptAnalyzer> analyzer = makeAnalyzer();
+    analyzer->deliberatorAnalyze(s);
+    int const own = pool.MyInterceptSteps;
+    if (row.meLeftOut) {
+      EXPECT_GT(own, 1000);
+      EXPECT_TRUE(pool.InterceptImpossible);
+      EXPECT_FALSE(pool.InterceptPossible);
+    } else {
+      EXPECT_LT(own, 50);
+    }
+    int const mateSteps = row.mateLeftOut ? 1000 : 0;
+    EXPECT_EQ(pool.TeammateInterceptSteps[0], std::min(own, mateSteps));
+    EXPECT_EQ(pool.TeammateInterceptSteps[1], std::max(own, mateSteps));
+  }
+}
+
 TEST_F(InterceptAnalyzerTest, GoalieTeammateCountsWithTheCatchArea) {
   Ball const ball = makeBall(Vector(-40.0, 0.0), Vector(1.0, 0.0));
   Player keeper = makePlayer(GOALIE, Vector(-38.9, 0.0), 180.0);

@@ -2,6 +2,8 @@
 // changes, init timing, the executed path, analyzers, neck settings and the pass ball.
 #include "tests/behavior/ZelBehaviorTestSupport.h"
 
+#include "player/Configuration.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -459,6 +461,32 @@ TEST_F(ZelBehaviorExecutionTest, NoBodyCommandWhileTheFoulHoldRuns) {
     stderrOf([&] { action = behavior->execute(situation); });
     EXPECT_EQ(action.type, row.sent);
     EXPECT_EQ(model->foulHoldThinks, row.holdAfter);
+  }
+}
+
+// Our set play's taker may not play the ball again before another player has
+// (the server's free kick fault): its kicks and tackles are not sent, its other
+// commands are.
+TEST_F(ZelBehaviorExecutionTest, OurSetPlayTakerNeitherKicksNorTacklesAgain) {
+  ProbeOption* leaf = nullptr;
+  std::unique_ptr<ZelBehavior> behavior = oneProbeLeaf(leaf);
+  ASSERT_NE(leaf, nullptr);
+  struct Row {
+    ACTION_ID command;
+    bool iTookIt;
+    ACTION_ID sent;
+  };
+  Row const rows[] = {{KICK, true, UNDEF_ACTION}, {TACKLE, true, UNDEF_ACTION}, {DASH, true, DASH},
+                      {TURN, true, TURN},         {KICK, false, KICK},          {TACKLE, false, TACKLE}};
+  for (Row const& row : rows) {
+    SCOPED_TRACE("command " + std::to_string(row.command) + (row.iTookIt ? ", I took it" : ", a team mate took it"));
+    leaf->command = row.command;
+    Situation situation(model->situation());
+    PLAYER_ID const me = Configuration::instance()->myId;
+    situation.setPlayTakerId = row.iTookIt ? me : (me == TEAMMATE_3 ? TEAMMATE_4 : TEAMMATE_3);
+    Action action;
+    stderrOf([&] { action = behavior->execute(situation); });
+    EXPECT_EQ(action.type, row.sent);
   }
 }
 

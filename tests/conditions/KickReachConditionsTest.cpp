@@ -139,6 +139,34 @@ TEST_F(KickReachConditionsTest, NextStepPredictionAndBallCollision) {
   }
 }
 
+// The taker of our set play leaves the ball until another player has played it
+// (a second touch is the server's free kick fault); others may play it.
+TEST_F(KickReachConditionsTest, OurSetPlayTakerLeavesTheBall) {
+  struct Row {
+    char const* name;
+    PLAYER_ID taker;
+    Parameters parameters;
+    bool result;
+  };
+  Parameters const nextStep = {{"type", "NEXTSTEP"}};
+  Row const rows[] = {
+      {"I took it", ME, {}, false},
+      {"I took it, next step", ME, nextStep, false},
+      {"a team mate took it", TEAMMATE_3, {}, true},
+      {"a team mate took it, next step", TEAMMATE_3, nextStep, true},
+      {"nobody waits", UNDEF_PLAYER, {}, true},
+  };
+  for (Row const& row : rows) {
+    auto condition = make("kickPossible", row.parameters);
+    situation = Situation(100, 100, PLAY_ON);
+    put(seenPlayer(ME, Vector(0.0, 0.0)));
+    putBall(Vector(0.5, 0.0), Vector(0.0, 0.0));
+    situation.relBall.pos = Vector(0.5, 0.0);
+    situation.setPlayTakerId = row.taker;
+    EXPECT_EQ(condition->result(situation), row.result) << row.name;
+  }
+}
+
 TEST_F(KickReachConditionsTest, NearestPlayersOfEachTeam) {
   put(seenPlayer(ME, Vector(-30.0, 0.0)));
   put(seenPlayer(TEAMMATE_5, Vector(0.0, 0.0)));

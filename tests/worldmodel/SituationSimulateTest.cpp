@@ -754,6 +754,53 @@ TEST_F(SituationSimulateTest, OurSetPlayTakenMakesItsTakerTheLastKicker) {
     s.lastKickerId = row.lastKicker;
     s.setPlayMode(PLAY_ON);
     EXPECT_EQ(s.lastKickerId, row.expected) << row.name;
+    PLAYER_ID const waits = row.from == FREE_KICK_R || row.from == KICK_IN_R ? UNDEF_PLAYER : row.expected;
+    EXPECT_EQ(s.setPlayTakerId, waits) << row.name;
+  }
+}
+
+// The taker of our set play may not play the ball again before another player
+// has: it waits until a kick of someone else is seen or my own kick is done, or
+// until play stops.
+TEST_F(SituationSimulateTest, OurSetPlayTakerWaitsForAnotherTouch) {
+  struct Row {
+    char const* name;
+    PLAYER_ID taker;
+    PLAYER_ID seenKicker;   // UNDEF_PLAYER: nobody seen kicking
+    bool myKick;
+    PLAY_MODE nextMode;
+    PLAYER_ID expected;
+  };
+  Row const rows[] = {
+      {"nothing happened", TEAMMATE_5, UNDEF_PLAYER, false, PLAY_ON, TEAMMATE_5},
+      {"the taker seen at the ball again", TEAMMATE_5, TEAMMATE_5, false, PLAY_ON, TEAMMATE_5},
+      {"a team mate played it", TEAMMATE_5, TEAMMATE_2, false, PLAY_ON, UNDEF_PLAYER},
+      {"an opponent played it", TEAMMATE_5, OPPONENT_3, false, PLAY_ON, UNDEF_PLAYER},
+      {"I played it", TEAMMATE_5, UNDEF_PLAYER, true, PLAY_ON, UNDEF_PLAYER},
+      {"my own kick as the taker", kMe, UNDEF_PLAYER, true, PLAY_ON, kMe},
+      {"play stopped", kMe, UNDEF_PLAYER, false, KICK_IN_R, UNDEF_PLAYER},
+  };
+  for (Row const& row : rows) {
+    Situation s(20, 20, PLAY_ON);
+    Player me = player(kMe, Vector(0, 0));
+    s.setPlayer(me);
+    s.setBall(ball(Vector(0.5, 0), Vector(0, 0)));
+    s.setPlayTakerId = row.taker;
+    if (row.seenKicker != UNDEF_PLAYER) {
+      Player kicker = player(row.seenKicker, Vector(10, 0));
+      kicker.posConf.time = 20;
+      s.setPlayer(kicker);
+      s.setBall(ball(Vector(11.88, 0), Vector(1.88, 0)));
+      s.ballPosUpdated = true;
+      s.noteKickerAtBall(ball(Vector(11.88, 0), Vector(0, 0)), kMe);
+    }
+    if (row.myKick) {
+      bodyInfoStruct body = s.bodyInfo;
+      ++body.kickCount;
+      s.updateWithAction(Action(KICK, 20, 50.0, 0.0), body, kMe);
+    }
+    s.setPlayMode(row.nextMode);
+    EXPECT_EQ(s.setPlayTakerId, row.expected) << row.name;
   }
 }
 
