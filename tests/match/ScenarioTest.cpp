@@ -314,6 +314,34 @@ Scenario ownKickOff() {
   return s;
 }
 
+// Own kick-off whose pass stays at the taker's feet: forward 10 may not play the
+// ball again before another player has (the server's free kick fault), so it
+// leaves it, though nobody else comes.
+Point const BALL_LEFT_AT_TAKER = kickOffPosition(10) + Point{-0.6, -0.4};
+
+Scenario kickOffTakerLeavesTheBall() {
+  Scenario s;
+  s.name = "KickOffTakerLeavesTheBallToItsMates";
+  s.numbers = {10};
+  s.initMode = "before_kick_off";
+  s.state = [](int cycle) {
+    FieldState state;
+    state.playMode = cycle < 2 ? "kick_off_{own}" : "play_on";
+    state.ball = cycle < 2 ? Point{0.0, 0.0} : BALL_LEFT_AT_TAKER;
+    state.players = {{true, 10, kickOffPosition(10), 0.0}, {true, 11, KICK_OFF_MATE, 0.0},
+                     {false, 9, {9.5, 2.0}, 180.0}};
+    return state;
+  };
+  s.referee = [](int cycle) { return cycle == 0 ? std::vector<std::string>{"kick_off_{own}"}
+                                                : cycle == 2 ? std::vector<std::string>{"play_on"}
+                                                             : std::vector<std::string>{}; };
+  s.check = [](int, char, Commands const& cycles) {
+    EXPECT_EQ(commandKind(bodyCommand(cycles.at(0))), "kick") << describe(cycles, 0, 2);
+    expectNoBodyCommand(cycles, {"kick", "tackle", "move", "catch"}, 2, CYCLES - 1);
+  };
+  return s;
+}
+
 // Forward 10 runs for a ball 3 m ahead; once the ball lies at its feet, with an
 // opponent near, the running gives way to the shot in the next two cycles.
 Scenario interceptThenShoot() {
@@ -1452,7 +1480,8 @@ Scenario penaltySaved() {
 
 std::vector<Scenario> const& scenarios() {
   static std::vector<Scenario> const all{kickOffPositions(),   shotUnderPressure(), dribbleWithoutPressure(),
-                                         ownKickOff(),         interceptThenShoot(), chaseTheBall(),
+                                         ownKickOff(),         kickOffTakerLeavesTheBall(), interceptThenShoot(),
+                                         chaseTheBall(),
                                          leaveTheBallToTheMate(), noKickOutOfReach(),
                                          goalieCatchesAndClears(), noCatchOutsideTheArea(),
                                          defenceInOpenPlay(), positionWalkOrRun(), markFarFromTheBall(),
