@@ -1254,10 +1254,11 @@ Scenario ownRestart(std::string name, std::string mode, int number, Point ball, 
   return s;
 }
 
-// The kick of a one-cycle command list goes toward `target` seen from `from`.
-std::function<void(Commands const&)> kickToward(Point from, Point target, double tolerance) {
+// The kick of a one-cycle command list goes toward `target` seen from `from`,
+// where the executor stands facing the ball at `ball`.
+std::function<void(Commands const&)> kickToward(Point from, Point ball, Point target, double tolerance) {
   return [=](Commands const& kick) {
-    double const expected = serverRelative(from, direction(target - from), target);
+    double const expected = serverRelative(from, direction(ball - from), target);
     EXPECT_TRUE(commandTowards("kick", 1, expected, tolerance)(bodyCommand(kick.at(0)))) << describe(kick, 0, 1);
   };
 }
@@ -1270,7 +1271,7 @@ Point const KICK_IN_MATE{20.0, -24.0};
 Scenario ownKickIn() {
   return ownRestart("OwnKickInIsPassedByTheCentreMidfielder", "kick_in_{own}", 9, KICK_IN_BALL, KICK_IN_TAKER,
                     {{true, 8, KICK_IN_MATE, 0.0}, {false, 6, {0.0, -20.0}, 180.0}, {false, 1, {50.0, 0.0}, 180.0, true}},
-                    6, kickToward(KICK_IN_TAKER, KICK_IN_MATE, 15.0));
+                    6, kickToward(KICK_IN_TAKER, KICK_IN_BALL, KICK_IN_MATE, 15.0));
 }
 
 // The left wing midfielder takes the corner on the left; it kicks once.
@@ -1312,14 +1313,23 @@ Scenario ownIndirectFreeKick() {
                     });
 }
 
-// The goalie takes the own goal kick with one kick.
+// The goalie takes the own goal kick with one kick, at full power along the
+// near touchline, past the opponents who wait on the edge of the area.
 Point const GOAL_KICK_BALL{-47.0, 9.16};
 Point const GOAL_KICK_TAKER = GOAL_KICK_BALL + Point{-0.5, 0.0};
+Point const GOAL_KICK_AIM{-25.0, 34.0};
 
 Scenario ownGoalKick() {
-  return ownRestart("OwnGoalKickIsTakenByTheGoalie", "goal_kick_{own}", 1, GOAL_KICK_BALL, GOAL_KICK_TAKER,
-                    {{true, 2, {-30.0, 15.0}, 0.0}, {true, 4, {-20.0, 30.0}, 0.0}, {false, 9, {-25.0, 0.0}, 180.0}},
-                    6, [](Commands const&) {});
+  return ownRestart("OwnGoalKickGoesHardAlongTheNearTouchline", "goal_kick_{own}", 1, GOAL_KICK_BALL,
+                    GOAL_KICK_TAKER,
+                    {{true, 2, {-30.0, 15.0}, 0.0}, {true, 4, {-20.0, 30.0}, 0.0}, {false, 9, {-33.0, 0.0}, 180.0},
+                     {false, 10, {-33.0, 8.0}, 180.0}, {false, 11, {-33.0, 16.0}, 180.0}},
+                    6, [](Commands const& kick) {
+                      kickToward(GOAL_KICK_TAKER, GOAL_KICK_BALL, GOAL_KICK_AIM, 5.0)(kick);
+                      std::vector<double> const numbers = commandNumbers(bodyCommand(kick.at(0)));
+                      ASSERT_FALSE(numbers.empty()) << describe(kick, 0, 1);
+                      EXPECT_GE(numbers[0], 99.0) << describe(kick, 0, 1);
+                    });
 }
 
 // After its catch the goalie kicks the free kick; the ball it kicked then rolls
