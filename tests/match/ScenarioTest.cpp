@@ -317,7 +317,8 @@ Scenario ownKickOff() {
 // Own kick-off whose pass stays at the taker's feet: forward 10 may not play the
 // ball again before another player has (the server's free kick fault), so it
 // leaves it, though nobody else comes.
-Point const BALL_LEFT_AT_TAKER = kickOffPosition(10) + Point{-0.6, -0.4};
+// A function, not a constant: the formation may only be read once the program runs.
+Point ballLeftAtTaker() { return kickOffPosition(10) + Point{-0.6, -0.4}; }
 
 Scenario kickOffTakerLeavesTheBall() {
   Scenario s;
@@ -327,7 +328,7 @@ Scenario kickOffTakerLeavesTheBall() {
   s.state = [](int cycle) {
     FieldState state;
     state.playMode = cycle < 2 ? "kick_off_{own}" : "play_on";
-    state.ball = cycle < 2 ? Point{0.0, 0.0} : BALL_LEFT_AT_TAKER;
+    state.ball = cycle < 2 ? Point{0.0, 0.0} : ballLeftAtTaker();
     state.players = {{true, 10, kickOffPosition(10), 0.0}, {true, 11, KICK_OFF_MATE, 0.0},
                      {false, 9, {9.5, 2.0}, 180.0}};
     return state;
