@@ -286,19 +286,21 @@ Scenario dribbleWithoutPressure() {
   return s;
 }
 
-// Own kick-off: forward 10 stands at its kick-off spot beside the ball and
-// passes it once, to forward 11, its open team mate; then play goes on without it.
+// Own kick-off: forward 10 stands at its kick-off spot beside the ball, forward
+// 11 open ahead; after the kick (cycle 2 on) play goes on with the ball where
+// `ballAfterKick` puts it.
 Point const KICK_OFF_MATE{18.0, -5.0};
 
-Scenario ownKickOff() {
+Scenario ownKickOffScene(std::string name, std::function<Point()> ballAfterKick,
+                         std::function<void(int number, char side, Commands const& cycles)> check) {
   Scenario s;
-  s.name = "OwnKickOffIsOnePassToTheOpenMate";
+  s.name = std::move(name);
   s.numbers = {10};
   s.initMode = "before_kick_off";
-  s.state = [](int cycle) {
+  s.state = [ballAfterKick](int cycle) {
     FieldState state;
     state.playMode = cycle < 2 ? "kick_off_{own}" : "play_on";
-    state.ball = cycle < 2 ? Point{0.0, 0.0} : Point{20.0, -5.0};
+    state.ball = cycle < 2 ? Point{0.0, 0.0} : ballAfterKick();
     state.players = {{true, 10, kickOffPosition(10), 0.0}, {true, 11, KICK_OFF_MATE, 0.0},
                      {false, 9, {9.5, 2.0}, 180.0}};
     return state;
@@ -306,41 +308,32 @@ Scenario ownKickOff() {
   s.referee = [](int cycle) { return cycle == 0 ? std::vector<std::string>{"kick_off_{own}"}
                                                 : cycle == 2 ? std::vector<std::string>{"play_on"}
                                                              : std::vector<std::string>{}; };
-  s.check = [](int, char, Commands const& cycles) {
-    double const mate = serverRelative(kickOffPosition(10), 0.0, KICK_OFF_MATE);
-    EXPECT_TRUE(commandTowards("kick", 1, mate, 10.0)(bodyCommand(cycles.at(0)))) << describe(cycles, 0, 2);
-    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
-  };
+  s.check = std::move(check);
   return s;
 }
 
-// Own kick-off whose pass stays at the taker's feet: forward 10 may not play the
-// ball again before another player has (the server's free kick fault), so it
-// leaves it, though nobody else comes.
-// A function, not a constant: the formation may only be read once the program runs.
-Point ballLeftAtTaker() { return kickOffPosition(10) + Point{-0.6, -0.4}; }
+// The kick-off is one pass to forward 11; then play goes on far from the taker.
+Scenario ownKickOff() {
+  return ownKickOffScene("OwnKickOffIsOnePassToTheOpenMate", [] { return Point{20.0, -5.0}; },
+                         [](int, char, Commands const& cycles) {
+                           double const mate = serverRelative(kickOffPosition(10), 0.0, KICK_OFF_MATE);
+                           EXPECT_TRUE(commandTowards("kick", 1, mate, 10.0)(bodyCommand(cycles.at(0))))
+                               << describe(cycles, 0, 2);
+                           expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+                         });
+}
 
+// The pass stays at the taker's feet: forward 10 may not play the ball again
+// before another player has (the server's free kick fault), so it leaves it,
+// though nobody else comes. The ball is placed when the scenario runs: the
+// formation may only be read once the program runs.
 Scenario kickOffTakerLeavesTheBall() {
-  Scenario s;
-  s.name = "KickOffTakerLeavesTheBallToItsMates";
-  s.numbers = {10};
-  s.initMode = "before_kick_off";
-  s.state = [](int cycle) {
-    FieldState state;
-    state.playMode = cycle < 2 ? "kick_off_{own}" : "play_on";
-    state.ball = cycle < 2 ? Point{0.0, 0.0} : ballLeftAtTaker();
-    state.players = {{true, 10, kickOffPosition(10), 0.0}, {true, 11, KICK_OFF_MATE, 0.0},
-                     {false, 9, {9.5, 2.0}, 180.0}};
-    return state;
-  };
-  s.referee = [](int cycle) { return cycle == 0 ? std::vector<std::string>{"kick_off_{own}"}
-                                                : cycle == 2 ? std::vector<std::string>{"play_on"}
-                                                             : std::vector<std::string>{}; };
-  s.check = [](int, char, Commands const& cycles) {
-    EXPECT_EQ(commandKind(bodyCommand(cycles.at(0))), "kick") << describe(cycles, 0, 2);
-    expectNoBodyCommand(cycles, {"kick", "tackle", "move", "catch"}, 2, CYCLES - 1);
-  };
-  return s;
+  return ownKickOffScene("KickOffTakerLeavesTheBallToItsMates",
+                         [] { return kickOffPosition(10) + Point{-0.6, -0.4}; },
+                         [](int, char, Commands const& cycles) {
+                           EXPECT_EQ(commandKind(bodyCommand(cycles.at(0))), "kick") << describe(cycles, 0, 2);
+                           expectNoBodyCommand(cycles, {"kick", "tackle", "move", "catch"}, 2, CYCLES - 1);
+                         });
 }
 
 // Forward 10 runs for a ball 3 m ahead; once the ball lies at its feet, with an
