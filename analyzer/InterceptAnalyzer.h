@@ -40,7 +40,6 @@ public:
 private:
   bool isOwnGoalie(Situation const& situation) const;
   static InterceptResult leftToOthers(Situation const& situation);
-  void runOwnSearch(Situation const& situation);
   void writeOwnResult(InterceptResult const& result);
   // Steps of the nearest and second-nearest player of a team, in that order.
   void teamSteps(Situation const& situation, TEAM_ID team, int steps[2]);
