@@ -870,6 +870,50 @@ Scenario passRatherThanDribblePastTheOpponent() {
   return s;
 }
 
+// Midfielder 9 with the ball at the halfway line and room around it: the
+// nearest opponent stands 10 m away. Forward 10 waits 13 m further up with an
+// opponent 3 m goal-side of it. Against a pressing team three passes in five
+// into such a forward's run were intercepted; while the dribble is safe the
+// midfielder keeps the ball and carries it forward.
+Point const ROOMY_MIDFIELD_HOLDER{2.0, 0.0};
+double const ROOMY_MIDFIELD_HOLDER_BODY = 0.0;
+Point const BALL_AT_ROOMY_MIDFIELD_HOLDER = ROOMY_MIDFIELD_HOLDER + polar(0.6, ROOMY_MIDFIELD_HOLDER_BODY);
+Point const COVERED_FORWARD{15.0, 8.0};
+
+Scenario dribbleRatherThanPassToTheCoveredForward() {
+  Scenario s;
+  s.name = "MidfielderWithRoomKeepsTheBallFromTheCoveredForward";
+  s.numbers = {9};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BALL_AT_ROOMY_MIDFIELD_HOLDER;
+    state.players = {{true, 9, ROOMY_MIDFIELD_HOLDER, ROOMY_MIDFIELD_HOLDER_BODY},
+                     {true, 10, COVERED_FORWARD, 0.0},
+                     {false, 6, COVERED_FORWARD + Point{3.0, 0.0}, 180.0},
+                     {false, 8, ROOMY_MIDFIELD_HOLDER + Point{-6.0, -8.0}, 0.0},
+                     {false, 4, {26.0, 8.0}, 180.0},
+                     {false, 3, {26.0, -8.0}, 180.0},
+                     {false, 2, {30.0, 0.0}, 180.0},
+                     {false, 1, {50.0, 0.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    double const forward =
+        serverRelative(ROOMY_MIDFIELD_HOLDER, ROOMY_MIDFIELD_HOLDER_BODY, COVERED_FORWARD);
+    EXPECT_LT(firstCycleWith(cycles, 0, 3, commandTowards("kick", 1, forward, 10.0)), 0)
+        << "a pass toward the covered forward" << describe(cycles, 0, 3);
+    int const first = firstCycleWith(cycles, 0, 3, [](std::string const& body) { return commandKind(body) == "kick"; });
+    ASSERT_GE(first, 0) << describe(cycles, 0, 3);
+    std::vector<double> const numbers = commandNumbers(bodyCommand(cycles[first]));
+    ASSERT_EQ(numbers.size(), 2u) << describe(cycles, first, 1);
+    EXPECT_LT(numbers[0], 60.0) << "a dribble kick, not a pass" << describe(cycles, first, 1);
+    EXPECT_LT(std::fabs(numbers[1]), 60.0) << "the ball carried forward" << describe(cycles, first, 1);
+    expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
+  };
+  return s;
+}
+
 // Midfielder 9 holds the ball at the halfway line; forward 10 stands 10 m
 // ahead of it facing the touch line, the space in front of it free (the
 // opponents' defence far back): it turns to run on into that space.
@@ -1499,7 +1543,7 @@ std::vector<Scenario> const& scenarios() {
                                          shotAcrossTheGoalie(), shotInsideTheFarPost(),
                                          shotFromTheEdgeOfTheArea(), shotFromRange(), noShotFromBesideTheGoal(),
                                          forwardPassFromMidfield(), passRatherThanDribblePastTheOpponent(),
-                                         dribbleWithRoomLeadsTheBall(),
+                                         dribbleRatherThanPassToTheCoveredForward(), dribbleWithRoomLeadsTheBall(),
                                          mateMovesAheadOfTheBall(),
                                          // set plays of both sides, penalties
                                          ownKickIn(), ownCorner(), ownFreeKick(), ownIndirectFreeKick(), ownGoalKick(),
