@@ -88,6 +88,9 @@ int firstCycleWith(Commands const& cycles, int first, int count,
   return -1;
 }
 
+// Whether a body command is a kick.
+bool isKick(std::string const& body) { return commandKind(body) == "kick"; }
+
 std::function<bool(std::string const&)> commandTowards(std::string const& kind, std::size_t argument,
                                                        double expected, double tolerance) {
   return [=](std::string const& body) {
@@ -460,8 +463,7 @@ Scenario noCatchOutsideTheArea() {
   };
   s.check = [](int, char, Commands const& cycles) {
     expectNoBodyCommand(cycles, {"catch", "move", "tackle"}, 0, CYCLES - 1);
-    EXPECT_GE(firstCycleWith(cycles, 0, 2, [](std::string const& body) { return commandKind(body) == "kick"; }), 0)
-        << describe(cycles, 0, 2);
+    EXPECT_GE(firstCycleWith(cycles, 0, 2, isKick), 0) << describe(cycles, 0, 2);
   };
   return s;
 }
@@ -493,8 +495,7 @@ Scenario goalieCatchesAndClears() {
   s.check = [](int, char, Commands const& cycles) {
     double const ball = serverRelative(KEEPER, KEEPER_BODY, BALL_AT_KEEPER);
     EXPECT_TRUE(commandTowards("catch", 0, ball, 5.0)(bodyCommand(cycles.at(0)))) << describe(cycles, 0, 2);
-    EXPECT_GE(firstCycleWith(cycles, 2, 5, [](std::string const& body) { return commandKind(body) == "kick"; }), 0)
-        << describe(cycles, 1, 6);
+    EXPECT_GE(firstCycleWith(cycles, 2, 5, isKick), 0) << describe(cycles, 1, 6);
     expectNoBodyCommand(cycles, {"move", "tackle"}, 0, CYCLES - 1);
   };
   return s;
@@ -817,7 +818,7 @@ Scenario dribbleWithRoomLeadsTheBall() {
     return state;
   };
   s.check = [](int, char, Commands const& cycles) {
-    int const first = firstCycleWith(cycles, 0, 3, [](std::string const& body) { return commandKind(body) == "kick"; });
+    int const first = firstCycleWith(cycles, 0, 3, isKick);
     ASSERT_GE(first, 0) << describe(cycles, 0, 3);
     std::vector<double> const numbers = commandNumbers(bodyCommand(cycles[first]));
     ASSERT_EQ(numbers.size(), 2u) << describe(cycles, first, 1);
@@ -903,7 +904,7 @@ Scenario dribbleRatherThanPassToTheCoveredForward() {
         serverRelative(ROOMY_MIDFIELD_HOLDER, ROOMY_MIDFIELD_HOLDER_BODY, COVERED_FORWARD);
     EXPECT_LT(firstCycleWith(cycles, 0, 3, commandTowards("kick", 1, forward, 10.0)), 0)
         << "a pass toward the covered forward" << describe(cycles, 0, 3);
-    int const first = firstCycleWith(cycles, 0, 3, [](std::string const& body) { return commandKind(body) == "kick"; });
+    int const first = firstCycleWith(cycles, 0, 3, isKick);
     ASSERT_GE(first, 0) << describe(cycles, 0, 3);
     std::vector<double> const numbers = commandNumbers(bodyCommand(cycles[first]));
     ASSERT_EQ(numbers.size(), 2u) << describe(cycles, first, 1);
@@ -1283,8 +1284,7 @@ Scenario ownRestart(std::string name, std::string mode, int number, Point ball, 
     return std::vector<std::string>{};
   };
   s.check = [=](int, char, Commands const& cycles) {
-    int const kick =
-        firstCycleWith(cycles, 0, switchAt, [](std::string const& body) { return commandKind(body) == "kick"; });
+    int const kick = firstCycleWith(cycles, 0, switchAt, isKick);
     ASSERT_GE(kick, 0) << describe(cycles, 0, switchAt);
     checkKick(Commands(cycles.begin() + kick, cycles.begin() + kick + 1));
     expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
@@ -1394,7 +1394,7 @@ Scenario goalieDoesNotCatchItsOwnFreeKick() {
     return std::vector<std::string>{};
   };
   s.check = [](int, char, Commands const& cycles) {
-    int const kick = firstCycleWith(cycles, 1, 5, [](std::string const& body) { return commandKind(body) == "kick"; });
+    int const kick = firstCycleWith(cycles, 1, 5, isKick);
     EXPECT_GE(kick, 0) << describe(cycles, 0, 6);
     expectNoBodyCommand(cycles, {"catch", "move", "tackle"}, 0, CYCLES - 1);
   };
@@ -1482,7 +1482,6 @@ Scenario penaltyTaken() {
   };
   s.check = [](int, char, Commands const& cycles) {
     expectNoBodyCommand(cycles, {"kick", "catch", "move", "tackle"}, 0, 2);
-    auto const isKick = [](std::string const& body) { return commandKind(body) == "kick"; };
     EXPECT_GE(firstCycleWith(cycles, 3, 3, isKick), 0) << describe(cycles, 0, 6);
     EXPECT_GE(firstCycleWith(cycles, 6, 20, isKick), 0) << describe(cycles, 6, 10);
     expectNoBodyCommand(cycles, {"catch", "move", "tackle"}, 0, CYCLES - 1);
