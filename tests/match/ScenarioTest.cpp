@@ -873,25 +873,27 @@ Scenario passRatherThanDribblePastTheOpponent() {
 
 // Midfielder 9 with the ball at the halfway line and room around it: the
 // nearest opponent stands 10 m away. Forward 10 waits 13 m further up with an
-// opponent 3 m goal-side of it. Against a pressing team three passes in five
-// into such a forward's run were intercepted; while the dribble is safe the
-// midfielder keeps the ball and carries it forward.
+// opponent near it. Against a pressing team such passes into a forward's run
+// were intercepted one time in two or more, while the dribble round the
+// opponent ahead kept the ball: while the dribble is safe the midfielder keeps
+// the ball and carries it forward (no pass toward the forward in the first
+// cycles, but a dribble kick).
 Point const ROOMY_MIDFIELD_HOLDER{2.0, 0.0};
 double const ROOMY_MIDFIELD_HOLDER_BODY = 0.0;
 Point const BALL_AT_ROOMY_MIDFIELD_HOLDER = ROOMY_MIDFIELD_HOLDER + polar(0.6, ROOMY_MIDFIELD_HOLDER_BODY);
 Point const COVERED_FORWARD{15.0, 8.0};
 
-Scenario dribbleRatherThanPassToTheCoveredForward() {
+Scenario roomyMidfielderWithCoveredForward(std::string name, Point coverFromForward) {
   Scenario s;
-  s.name = "MidfielderWithRoomKeepsTheBallFromTheCoveredForward";
+  s.name = std::move(name);
   s.numbers = {9};
-  s.state = [](int) {
+  s.state = [coverFromForward](int) {
     FieldState state;
     state.playMode = "play_on";
     state.ball = BALL_AT_ROOMY_MIDFIELD_HOLDER;
     state.players = {{true, 9, ROOMY_MIDFIELD_HOLDER, ROOMY_MIDFIELD_HOLDER_BODY},
                      {true, 10, COVERED_FORWARD, 0.0},
-                     {false, 6, COVERED_FORWARD + Point{3.0, 0.0}, 180.0},
+                     {false, 6, COVERED_FORWARD + coverFromForward, 180.0},
                      {false, 8, ROOMY_MIDFIELD_HOLDER + Point{-6.0, -8.0}, 0.0},
                      {false, 4, {26.0, 8.0}, 180.0},
                      {false, 3, {26.0, -8.0}, 180.0},
@@ -913,6 +915,18 @@ Scenario dribbleRatherThanPassToTheCoveredForward() {
     expectNoBodyCommand(cycles, {"move", "catch", "tackle"}, 0, CYCLES - 1);
   };
   return s;
+}
+
+// The opponent 3 m goal-side of the forward: the pass into its run is valued
+// about 0.8.
+Scenario dribbleRatherThanPassToTheCoveredForward() {
+  return roomyMidfielderWithCoveredForward("MidfielderWithRoomKeepsTheBallFromTheCoveredForward", {3.0, 0.0});
+}
+
+// The opponent 4 m from the forward on the side of the ball: the pass into its
+// run is valued nearly full (0.96), as most of those that were intercepted.
+Scenario dribbleRatherThanPassToTheHalfCoveredForward() {
+  return roomyMidfielderWithCoveredForward("MidfielderWithRoomKeepsTheBallFromTheHalfCoveredForward", {-3.0, 3.0});
 }
 
 // Midfielder 9 holds the ball at the halfway line; forward 10 stands 10 m
@@ -1542,7 +1556,8 @@ std::vector<Scenario> const& scenarios() {
                                          shotAcrossTheGoalie(), shotInsideTheFarPost(),
                                          shotFromTheEdgeOfTheArea(), shotFromRange(), noShotFromBesideTheGoal(),
                                          forwardPassFromMidfield(), passRatherThanDribblePastTheOpponent(),
-                                         dribbleRatherThanPassToTheCoveredForward(), dribbleWithRoomLeadsTheBall(),
+                                         dribbleRatherThanPassToTheCoveredForward(),
+                                         dribbleRatherThanPassToTheHalfCoveredForward(), dribbleWithRoomLeadsTheBall(),
                                          mateMovesAheadOfTheBall(),
                                          // set plays of both sides, penalties
                                          ownKickIn(), ownCorner(), ownFreeKick(), ownIndirectFreeKick(), ownGoalKick(),
