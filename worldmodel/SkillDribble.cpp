@@ -83,7 +83,10 @@ Action Skill::dribble(Situation& situation, PLAYER_ID id, Vector const& target, 
     return plan.front();
   }
 
-  // Within reach: kick the ball ahead towards the target.
+  // Within reach: kick the ball ahead towards the target. Without a target
+  // (an option whose path the analyzer no longer finds) keep the ball: the
+  // kick toward an undefined point went off at full power in any direction.
+  if (!target.isDefined()) return holdBall(situation, id);
   Vector const way = target - situation.ball.pos;
   double const wayDir = SkillGeometry::direction(way);
   double const bonus = motionBonus(way, player.vel);

@@ -132,6 +132,21 @@ TEST_F(SkillDribbleTest, BallAtTheReachLimitIsNotKicked) {
   }
 }
 
+// An option whose path was lost hands an undefined target: the ball within
+// reach is kept as the hold-ball skill keeps it, for every dribble type.
+TEST_F(SkillDribbleTest, UndefinedTargetKeepsTheBall) {
+  Situation const start = makeSituation(Vector(10.0, 5.0), Vector(0.0, 0.0), 0.0, Vector(10.5, 5.0),
+                                        Vector(0.0, 0.0));
+  for (Skill::DRIBBLE_TYPE_ENUM type : {Skill::SAFE, Skill::SLOW, Skill::FAST}) {
+    Situation a = start;
+    Situation b = start;
+    Action const got = dribbleOn(a, Vector(), type);
+    Action const want = Skill::holdBall(b, ME);
+    EXPECT_TRUE(sameAction(got, want)) << type << ": " << got.commandString() << " vs " << want.commandString();
+    if (got.type == KICK) EXPECT_LT(got.value1, 100.0) << type << ": " << got.commandString();
+  }
+}
+
 TEST_F(SkillDribbleTest, OneDashOnlyWithinThirtyDegrees) {
   struct Case {
     double ballDir;
