@@ -755,6 +755,42 @@ Scenario noShotFromBesideTheGoal() {
   return s;
 }
 
+// Forward 11 with the ball at the opponents' goal line, wide of the area and
+// facing out, nobody near: it plays the ball back into the field, never on
+// toward the goal line.
+Point const BYLINE_HOLDER{50.5, 24.0};
+double const BYLINE_HOLDER_BODY = 0.0;
+
+Scenario noDribbleOverTheGoalLine() {
+  Scenario s;
+  s.name = "BallHolderAtTheGoalLineKeepsTheBallInPlay";
+  s.numbers = {11};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "play_on";
+    state.ball = BYLINE_HOLDER + polar(0.6, BYLINE_HOLDER_BODY);
+    state.players = {{true, 11, BYLINE_HOLDER, BYLINE_HOLDER_BODY},
+                     {true, 10, {38.0, 6.0}, 0.0},
+                     {false, 4, {42.0, 10.0}, 180.0},
+                     {false, 1, {51.0, 3.0}, 180.0, true}};
+    return state;
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    int kicks = 0;
+    for (std::size_t c = 0; c < cycles.size(); ++c) {
+      std::string const body = bodyCommand(cycles[c]);
+      if (!isKick(body)) continue;
+      ++kicks;
+      std::vector<double> const numbers = commandNumbers(body);
+      ASSERT_EQ(numbers.size(), 2u) << body;
+      double const heading = BYLINE_HOLDER_BODY - numbers[1];
+      EXPECT_LT(std::cos(heading * PI / 180.0), 0.3) << "a kick toward the goal line" << describe(cycles, c, 1);
+    }
+    EXPECT_GT(kicks, 0) << describe(cycles, 0, 6);
+  };
+  return s;
+}
+
 // Midfielder 9 with the ball at the halfway line, an opponent closing in from
 // behind; forward 10 stands free 14 m ahead, wing midfielder 7 free beside it:
 // it passes forward to the forward, not sideways.
@@ -1555,6 +1591,7 @@ std::vector<Scenario> const& scenarios() {
                                          cutBackFromTheGoalLine(), shotAtTheGoalIsRunAtWithoutTurning(),
                                          shotAcrossTheGoalie(), shotInsideTheFarPost(),
                                          shotFromTheEdgeOfTheArea(), shotFromRange(), noShotFromBesideTheGoal(),
+                                         noDribbleOverTheGoalLine(),
                                          forwardPassFromMidfield(), passRatherThanDribblePastTheOpponent(),
                                          dribbleRatherThanPassToTheCoveredForward(),
                                          dribbleRatherThanPassToTheHalfCoveredForward(), dribbleWithRoomLeadsTheBall(),
