@@ -776,17 +776,10 @@ Scenario noDribbleOverTheGoalLine() {
     return state;
   };
   s.check = [](int, char, Commands const& cycles) {
-    int kicks = 0;
-    for (std::size_t c = 0; c < cycles.size(); ++c) {
-      std::string const body = bodyCommand(cycles[c]);
-      if (!isKick(body)) continue;
-      ++kicks;
-      std::vector<double> const numbers = commandNumbers(body);
-      ASSERT_EQ(numbers.size(), 2u) << body;
-      double const heading = BYLINE_HOLDER_BODY - numbers[1];
-      EXPECT_LT(std::cos(heading * PI / 180.0), 0.3) << "a kick toward the goal line" << describe(cycles, c, 1);
-    }
-    EXPECT_GT(kicks, 0) << describe(cycles, 0, 6);
+    double const toLine = serverRelative(BYLINE_HOLDER, BYLINE_HOLDER_BODY, BYLINE_HOLDER + Point{1.0, 0.0});
+    int const outward = firstCycleWith(cycles, 0, CYCLES, commandTowards("kick", 1, toLine, 72.5));
+    EXPECT_LT(outward, 0) << "a kick toward the goal line" << describe(cycles, outward, 1);
+    EXPECT_GE(firstCycleWith(cycles, 0, CYCLES, isKick), 0) << describe(cycles, 0, 6);
   };
   return s;
 }
