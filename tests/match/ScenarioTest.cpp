@@ -1413,6 +1413,38 @@ Scenario ownGoalKick() {
                     });
 }
 
+// With the ball at the edge of its reach the goalie does not kick the goal kick
+// yet: one kick from there leaves weakly. It steps up to the ball first.
+Point const GOAL_KICK_FAR_TAKER = GOAL_KICK_BALL + Point{-0.9, 0.0};
+
+Scenario goalKickNotFromTheEdgeOfReach() {
+  Scenario s;
+  s.name = "GoalieStepsUpToTheBallBeforeItsGoalKick";
+  s.numbers = {1};
+  s.state = [](int) {
+    FieldState state;
+    state.playMode = "goal_kick_{own}";
+    state.ball = GOAL_KICK_BALL;
+    state.players = {{true, 1, GOAL_KICK_FAR_TAKER, 0.0, true},
+                     {true, 2, {-30.0, 15.0}, 0.0},
+                     {false, 9, {-33.0, 16.0}, 180.0}};
+    return state;
+  };
+  s.referee = [](int cycle) {
+    if (cycle == 0) return std::vector<std::string>{"goal_kick_{own}"};
+    return std::vector<std::string>{};
+  };
+  s.check = [](int, char, Commands const& cycles) {
+    expectNoBodyCommand(cycles, {"kick", "move", "catch", "tackle"}, 0, 10);
+    int const dash = firstCycleWith(cycles, 0, 10, [](std::string const& body) { return commandKind(body) == "dash"; });
+    ASSERT_GE(dash, 0) << describe(cycles, 0, 10);
+    double const moved = commandDirection(bodyCommand(cycles.at(dash)), 0.0);
+    EXPECT_LE(std::fabs(angleBetween(moved, direction(GOAL_KICK_BALL - GOAL_KICK_FAR_TAKER))), 45.0)
+        << describe(cycles, dash, 1);
+  };
+  return s;
+}
+
 // After its catch the goalie kicks the free kick; the ball it kicked then rolls
 // away slowly in open play, still within its catchable area: it does not catch
 // its own kick again.
@@ -1591,7 +1623,7 @@ std::vector<Scenario> const& scenarios() {
                                          mateMovesAheadOfTheBall(),
                                          // set plays of both sides, penalties
                                          ownKickIn(), ownCorner(), ownFreeKick(), ownIndirectFreeKick(), ownGoalKick(),
-                                         goalieDoesNotCatchItsOwnFreeKick(),
+                                         goalKickNotFromTheEdgeOfReach(), goalieDoesNotCatchItsOwnFreeKick(),
                                          opponentRestart("TheirKickInIsNotTouched", "kick_in_{opp}", {0.0, -34.0}),
                                          opponentRestart("TheirFreeKickIsNotTouched", "free_kick_{opp}", {-10.0, 5.0}),
                                          opponentRestart("TheirIndirectFreeKickIsNotTouched",
